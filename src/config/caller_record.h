@@ -1,0 +1,52 @@
+// The caller's record of ExitInfo.BBS: 476 bytes kept whole. Only the fields below are
+// interpreted; every other byte (the password among them) goes back exactly as read and is
+// never shown or logged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "util/le_bytes.h"
+
+namespace tarvik {
+
+class CallerRecord {
+ public:
+  static constexpr std::size_t kSize = 476;
+
+  std::array<uint8_t, kSize>& bytes() { return bytes_; }
+  const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
+
+  uint16_t BaudRate() const { return GetU16(bytes_, 0); }
+  // The name as long as its length byte says, but never past the record's end.
+  std::string UserName() const;
+  std::array<uint8_t, 4> UserFlags() const { return {bytes_[361], bytes_[362], bytes_[363], bytes_[364]}; }
+  uint16_t SecurityLevel() const { return GetU16(bytes_, 373); }
+  uint16_t TotalUploadFiles() const { return GetU16(bytes_, 377); }
+  uint16_t TotalDownloadFiles() const { return GetU16(bytes_, 379); }
+  uint16_t TotalUploadKB() const { return GetU16(bytes_, 381); }
+  uint16_t TotalDownloadKB() const { return GetU16(bytes_, 383); }
+  int16_t TodayDownloadKB() const { return GetS16(bytes_, 385); }
+  int32_t LoginSeconds() const { return GetS32(bytes_, 437); }
+  int16_t DailyDownloadLimitKB() const { return GetS16(bytes_, 451); }
+
+  void SetTotalUploadFiles(uint16_t v) { PutU16(bytes_, 377, v); }
+  void SetTotalDownloadFiles(uint16_t v) { PutU16(bytes_, 379, v); }
+  void SetTotalUploadKB(uint16_t v) { PutU16(bytes_, 381, v); }
+  void SetTotalDownloadKB(uint16_t v) { PutU16(bytes_, 383, v); }
+  void SetTodayDownloadKB(int16_t v) { PutS16(bytes_, 385, v); }
+  void SetLoginSeconds(int32_t v) { PutS32(bytes_, 437, v); }
+
+ private:
+  std::array<uint8_t, kSize> bytes_{};
+};
+
+inline std::string CallerRecord::UserName() const {
+  constexpr std::size_t kAt = 241;
+  std::size_t len = bytes_[kAt];
+  if (kAt + 1 + len > kSize) len = kSize - kAt - 1;
+  return std::string(reinterpret_cast<const char*>(bytes_.data()) + kAt + 1, len);
+}
+
+}  // namespace tarvik

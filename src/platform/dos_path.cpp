@@ -1,0 +1,97 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace tarvik {
+namespace {
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string_view> SplitComponents(std::string_view rest) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || IsSeparator(rest[i])) {
+      if (i > start) parts.push_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// The entry of `dir` that `name` stands for: an exact match first, else the first entry
+// that matches without regard to letter case, else the name as written.
+std::string MatchEntry(const std::string& dir, std::string_view name) {
+  if (name == "." || name == "..") return std::string(name);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::string(name);
+  std::string found;
+  bool exact = false;
+  while (dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == name) {
+      exact = true;
+      break;
+    }
+    if (found.empty() && DosNamesEqual(entry, name)) found = entry;
+  }
+  closedir(d);
+  if (exact || found.empty()) return std::string(name);
+  return found;
+}
+
+std::string Join(const std::string& base, std::string_view name) {
+  if (base.empty()) return std::string(name);
+  if (base.back() == '/') return base + std::string(name);
+  return base + "/" + std::string(name);
+}
+
+}  // namespace
+
+bool DosNamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+ResolvedPath ResolveDosPath(std::string_view dos_path) {
+  ResolvedPath out;
+  if (!dos_path.empty() && dos_path[0] == '/') {
+    out.host = std::string(dos_path);
+    return out;
+  }
+  std::string base;  // empty: the working directory
+  std::string_view rest = dos_path;
+  bool has_drive = rest.size() >= 2 && rest[1] == ':' &&
+                   ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+  if (has_drive) {
+    std::string var = "TARVIK_DRIVE_";
+    var += FoldAscii(rest[0]);
+    const char* root = std::getenv(var.c_str());
+    if (root == nullptr || *root == '\0') {
+      out.drive_unmapped = true;
+      return out;
+    }
+    base = root;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && rest[0] == '\\') {
+    base = "/";
+  }
+  std::vector<std::string_view> parts = SplitComponents(rest);
+  if (parts.empty()) {
+    out.host = base.empty() ? "." : base;
+    return out;
+  }
+  for (std::string_view part : parts) base = Join(base, MatchEntry(base, part));
+  out.host = base;
+  return out;
+}
+
+}  // namespace tarvik

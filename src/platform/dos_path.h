@@ -1,0 +1,28 @@
+// The DOS file namespace on Linux. Every path the program reads from the board's files or
+// builds itself is a DOS path; this layer finds the host file it names:
+//  - "X:" maps to the host directory in the environment variable TARVIK_DRIVE_X;
+//    an unmapped drive names nothing;
+//  - '\' and '/' both separate components; a path without a drive is relative to the working
+//    directory, one beginning with '/' is a host path;
+//  - each component matches an existing entry case-insensitively (ASCII letters only), and is
+//    used as written when none matches, so new files get the name the program gives them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+struct ResolvedPath {
+  std::string host;         // host path to use
+  bool drive_unmapped = false;  // the drive letter has no mapping: nothing exists there
+};
+
+ResolvedPath ResolveDosPath(std::string_view dos_path);
+
+// Case-insensitive comparison of one name as the namespace does it: ASCII letters fold,
+// bytes from 128 up compare as they are.
+bool DosNamesEqual(std::string_view a, std::string_view b);
+
+}  // namespace tarvik

@@ -1,0 +1,21 @@
+#include "platform/environment.h"
+
+#include <cstdlib>
+
+extern char** environ;
+
+namespace tarvik {
+
+std::vector<std::string> EnvironmentStrings() {
+  std::vector<std::string> out;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) out.emplace_back(*e);
+  return out;
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,14 @@
+// The process environment, as DOS programs see it: a list of "NAME=value" strings in order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+std::vector<std::string> EnvironmentStrings();
+// The value of NAME, or nothing when it is not set.
+std::optional<std::string> GetEnv(const std::string& name);
+
+}  // namespace tarvik

@@ -1,0 +1,222 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_path.h"
+
+namespace tarvik {
+namespace {
+
+std::string ParentOf(const std::string& host) {
+  auto slash = host.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& host) {
+  struct stat st {};
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// DOS's answer for a failed system call on `host`.
+int DosErrorFromErrno(int err, const std::string& host) {
+  switch (err) {
+    case ENOENT:
+      return IsDirectory(ParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST:
+      return kDosAccessDenied;
+    case EBADF:
+      return kDosInvalidHandle;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDosShortWrite;
+    case ENOMEM:
+      return kDosNotEnoughMemory;
+    default:
+      return kDosReadFault;
+  }
+}
+
+std::string_view LastComponent(std::string_view host) {
+  auto slash = host.find_last_of('/');
+  return slash == std::string_view::npos ? host : host.substr(slash + 1);
+}
+
+}  // namespace
+
+bool WriteFaultFor(std::string_view host_path) {
+  const char* name = std::getenv("TARVIK_FAIL_WRITE");
+  return name != nullptr && *name != '\0' && DosNamesEqual(LastComponent(host_path), name);
+}
+
+std::optional<FileInfo> LookupFile(std::string_view dos_path) {
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped || dos_path.empty()) return std::nullopt;
+  struct stat st {};
+  if (stat(p.host.c_str(), &st) != 0) return std::nullopt;
+  FileInfo info;
+  info.is_directory = S_ISDIR(st.st_mode);
+  info.size = info.is_directory ? 0 : static_cast<uint64_t>(st.st_size);
+  return info;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept : fd_(other.fd_), host_path_(std::move(other.host_path_)) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    host_path_ = std::move(other.host_path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
+  *out = File();
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped) return kDosPathNotFound;
+  if (dos_path.empty()) return kDosFileNotFound;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kCreate:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+  }
+  int fd = ::open(p.host.c_str(), flags, 0666);
+  if (fd < 0) return DosErrorFromErrno(errno, p.host);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kDosAccessDenied;
+  }
+  out->fd_ = fd;
+  out->host_path_ = p.host;
+  return kDosOk;
+}
+
+int File::Read(void* buf, std::size_t n, std::size_t* got) {
+  *got = 0;
+  if (fd_ < 0) return kDosInvalidHandle;
+  auto* p = static_cast<char*>(buf);
+  while (*got < n) {
+    ssize_t r = ::read(fd_, p + *got, n - *got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno, host_path_);
+    }
+    if (r == 0) break;
+    *got += static_cast<std::size_t>(r);
+  }
+  return kDosOk;
+}
+
+int File::Write(const void* buf, std::size_t n) {
+  if (fd_ < 0) return kDosInvalidHandle;
+  if (n > 0 && WriteFaultFor(host_path_)) return kDosShortWrite;
+  const auto* p = static_cast<const char*>(buf);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::write(fd_, p + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno, host_path_);
+    }
+    if (w == 0) return kDosShortWrite;
+    done += static_cast<std::size_t>(w);
+  }
+  return kDosOk;
+}
+
+int File::Seek(uint64_t pos) {
+  if (fd_ < 0) return kDosInvalidHandle;
+  if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0) return DosErrorFromErrno(errno, host_path_);
+  return kDosOk;
+}
+
+int File::Size(uint64_t* size) {
+  *size = 0;
+  if (fd_ < 0) return kDosInvalidHandle;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return DosErrorFromErrno(errno, host_path_);
+  *size = static_cast<uint64_t>(st.st_size);
+  return kDosOk;
+}
+
+int File::Truncate(uint64_t size) {
+  if (fd_ < 0) return kDosInvalidHandle;
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return DosErrorFromErrno(errno, host_path_);
+  return kDosOk;
+}
+
+int File::Sync() {
+  if (fd_ < 0) return kDosInvalidHandle;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    return DosErrorFromErrno(errno, host_path_);
+  }
+  return kDosOk;
+}
+
+int File::Close() {
+  if (fd_ < 0) return kDosInvalidHandle;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno, host_path_);
+  return kDosOk;
+}
+
+int DeleteFile(std::string_view dos_path) {
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped) return kDosPathNotFound;
+  if (::unlink(p.host.c_str()) != 0) return DosErrorFromErrno(errno, p.host);
+  return kDosOk;
+}
+
+int RenameReplacing(std::string_view from, std::string_view to) {
+  ResolvedPath src = ResolveDosPath(from);
+  ResolvedPath dst = ResolveDosPath(to);
+  if (src.drive_unmapped || dst.drive_unmapped) return kDosPathNotFound;
+  if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorFromErrno(errno, src.host);
+  int dir = ::open(ParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    int rc = ::fsync(dir);
+    int err = errno;
+    ::close(dir);
+    if (rc != 0 && err != EINVAL && err != EROFS) return DosErrorFromErrno(err, dst.host);
+  }
+  return kDosOk;
+}
+
+}  // namespace tarvik

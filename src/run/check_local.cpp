@@ -1,0 +1,17 @@
+#include "platform/environment.h"
+#include "run/console.h"
+#include "run/run_end.h"
+#include "run/run_sequence.h"
+
+namespace tarvik {
+
+void CheckLocal() {
+  for (const std::string& entry : EnvironmentStrings()) {
+    if (entry == "LOCAL=Y") {
+      ConsoleWriteLine("Operating Locally.  Returning to Board!");
+      EndRun();
+    }
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,34 @@
+#include "run/console.h"
+
+#include <cassert>
+
+namespace tarvik {
+namespace {
+Console* g_console = nullptr;
+}  // namespace
+
+Console* InstallConsole(Console* console) {
+  Console* old = g_console;
+  g_console = console;
+  return old;
+}
+
+Console& TheConsole() {
+  assert(g_console != nullptr && "no console installed");
+  return *g_console;
+}
+
+void ConsoleReset() { TheConsole().Reset(); }
+void ConsoleClear() { TheConsole().Clear(); }
+void ConsoleGotoXY(uint8_t column, uint8_t row) { TheConsole().GotoXY(column, row); }
+void ConsoleWrite(std::string_view text) { TheConsole().Write(text); }
+void ConsoleWriteLine(std::string_view text) {
+  Console& c = TheConsole();
+  c.Write(text);
+  c.Write("\r\n");
+}
+void ConsoleDelay(uint16_t milliseconds) { TheConsole().Delay(milliseconds); }
+bool ConsoleKeyPressed() { return TheConsole().KeyPressed(); }
+char ConsoleReadKey() { return TheConsole().ReadKey(); }
+
+}  // namespace tarvik

@@ -1,0 +1,63 @@
+#include "run/exit_handler.h"
+
+#include "run/console.h"
+#include "run/run_state.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+// The second header line of a new Errors.Dat.
+constexpr const char* kErrorsCredit = "Please notify the Tarvik project of these errors.";
+
+std::string HexWord(uint16_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out(4, '0');
+  for (int i = 0; i < 4; ++i) out[3 - i] = kDigits[(value >> (4 * i)) & 0xF];
+  return out;
+}
+
+namespace {
+
+void AppendToErrorLog(const RunEnding& ending) {
+  TextWriter log;
+  TextReader probe;
+  bool exists = TextReader::Open("Errors.Dat", &probe) == kDosOk;
+  probe = TextReader();
+  int err = exists ? TextWriter::OpenAppend("Errors.Dat", &log)
+                   : TextWriter::Create("Errors.Dat", &log);
+  if (err != kDosOk) Fail(err);
+  if (!exists) {
+    log.WriteLine("The following Error Codes and Addresses were generated!");
+    log.WriteLine(kErrorsCredit);
+    log.WriteLine("");
+  }
+  log.WriteLine("Error Code Generated: " + std::to_string(ending.exit_code) +
+                " Address: " + HexWord(ending.address.segment) + ":" +
+                HexWord(ending.address.offset));
+  log.WriteLine(g_run.CurrentProcedure.str());
+  log.Close();
+}
+
+}  // namespace
+
+void ExitHandler(RunEnding& ending) {
+  if (ending.address.IsZero()) return;
+  try {
+    AppendToErrorLog(ending);
+    ending.address = FailureAddress{};
+  } catch (const RunFailure& f) {
+    // The log could not be written: this failure ends the run in place of the first one,
+    // and since nothing recorded it, the screen says so.
+    ending.exit_code = f.code;
+    ending.address = f.address;
+    try {
+      ConsoleWriteLine("Runtime error " + std::to_string(f.code) + " at " +
+                       HexWord(f.address.segment) + ":" + HexWord(f.address.offset) + ".");
+    } catch (...) {
+    }
+  }
+}
+
+void InstallExitHandler() { InstallExitProcedure(ExitHandler); }
+
+}  // namespace tarvik

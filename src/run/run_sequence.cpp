@@ -1,0 +1,74 @@
+#include "run/run_sequence.h"
+
+#include <new>
+
+#include "books/books_steps.h"
+#include "config/config_steps.h"
+#include "door/door_startup.h"
+#include "run/console.h"
+#include "run/current_procedure.h"
+#include "run/exit_chain.h"
+#include "run/exit_handler.h"
+#include "run/local_console.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "transfer/run_bimodem.h"
+#include "translog/transfer_log.h"
+
+namespace tarvik {
+
+RunState g_run;
+std::vector<std::string> g_params;
+
+void RunSteps() {
+  g_run.DescriptionsNeeded = false;
+  ConsoleReset();
+  ConsoleClear();
+  CheckLocal();
+  g_run.TransferLogFile = "T$R$V$K.TMP";
+  g_run.UpdateCounters = false;
+  ReadTarvikConfig();
+  ReadConfig();
+  WritePathList();
+  RunBimodem();
+  ConsoleClear();
+  OpenLogs();
+  ReadLog();
+  Uploads();
+  Downloads();
+  CloseLogs();
+  UpdateUser();
+  WriteClosingSummary();
+  if (g_run.UpdateCounters) UpdateCount();
+  WriteSysLog();
+  if (g_run.DescriptionsNeeded) PromptForDescription();
+}
+
+int RunTarvik(const std::vector<std::string>& params) {
+  g_run = RunState{};
+  g_params = params;
+  RunEnding ending;
+  try {
+    DoorStartup();
+    ConsoleInit();
+    g_run.CurrentProcedure = tags::kProgram;
+    InstallExitHandler();
+    RunSteps();
+  } catch (const PlannedStop&) {
+    ending.exit_code = 0;
+  } catch (const RunFailure& failure) {
+    ending.exit_code = failure.code;
+    ending.address = failure.address;
+  } catch (const CtrlBreak&) {
+    ending.exit_code = 255;
+  } catch (const std::bad_alloc&) {
+    // Out of memory is the runtime's heap-overflow failure.
+    FailureAddress here = FailureAddress::From(std::source_location::current());
+    ending.exit_code = 203;
+    ending.address = here;
+  }
+  RunExitProcedures(ending);
+  return ending.exit_code;
+}
+
+}  // namespace tarvik

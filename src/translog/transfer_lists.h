@@ -1,0 +1,28 @@
+// What one run transferred: the received files (uploads) and the sent files (downloads),
+// in the order of the transfer log, at most 60 of each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "util/text.h"
+
+namespace tarvik {
+
+inline constexpr int kMaxListEntries = 60;
+
+struct DownloadEntry {
+  Text<40> Date;  // "dd-nnn-yy"
+  Text<40> Time;  // "hh:mm:ss"
+  Text<79> Path;  // every component in 8.3 form, upper case
+};
+
+struct UploadEntry : DownloadEntry {
+  Text<255> Description;  // trimmed, at most 45 characters, may be empty
+};
+
+// Lists are numbered from 1 as the board's tools number them; index 0 is entry 1.
+using UploadList = std::array<UploadEntry, kMaxListEntries>;
+using DownloadList = std::array<DownloadEntry, kMaxListEntries>;
+
+}  // namespace tarvik

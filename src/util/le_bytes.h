@@ -1,0 +1,38 @@
+// Little-endian fields inside byte records. Records stay byte arrays so that every byte the
+// program does not interpret goes back unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tarvik {
+
+inline uint16_t GetU16(std::span<const uint8_t> b, std::size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+inline int16_t GetS16(std::span<const uint8_t> b, std::size_t at) {
+  return static_cast<int16_t>(GetU16(b, at));
+}
+inline uint32_t GetU32(std::span<const uint8_t> b, std::size_t at) {
+  return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+         (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+inline int32_t GetS32(std::span<const uint8_t> b, std::size_t at) {
+  return static_cast<int32_t>(GetU32(b, at));
+}
+inline void PutU16(std::span<uint8_t> b, std::size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutS16(std::span<uint8_t> b, std::size_t at, int16_t v) {
+  PutU16(b, at, static_cast<uint16_t>(v));
+}
+inline void PutU32(std::span<uint8_t> b, std::size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void PutS32(std::span<uint8_t> b, std::size_t at, int32_t v) {
+  PutU32(b, at, static_cast<uint32_t>(v));
+}
+
+}  // namespace tarvik

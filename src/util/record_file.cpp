@@ -1,0 +1,50 @@
+#include "util/record_file.h"
+
+#include "run/run_end.h"
+
+namespace tarvik {
+
+int RecordFile::Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
+                     RecordFile* out) {
+  *out = RecordFile();
+  out->record_size_ = record_size;
+  return File::Open(dos_path, mode, &out->file_);
+}
+
+bool RecordFile::TryRead(std::span<uint8_t> record, std::source_location where) {
+  std::size_t got = 0;
+  if (int err = file_.Read(record.data(), record_size_, &got); err != kDosOk) Fail(err, where);
+  position_ += got;
+  return got == record_size_;
+}
+
+void RecordFile::Read(std::span<uint8_t> record, std::source_location where) {
+  if (!TryRead(record, where)) Fail(kDosShortRead, where);
+}
+
+void RecordFile::Write(std::span<const uint8_t> record, std::source_location where) {
+  if (int err = file_.Write(record.data(), record_size_); err != kDosOk) Fail(err, where);
+  position_ += record_size_;
+}
+
+void RecordFile::Seek(uint64_t index, std::source_location where) {
+  position_ = index * record_size_;
+  if (int err = file_.Seek(position_); err != kDosOk) Fail(err, where);
+}
+
+bool RecordFile::AtEnd(std::source_location where) {
+  uint64_t size = 0;
+  if (int err = file_.Size(&size); err != kDosOk) Fail(err, where);
+  return position_ >= size;
+}
+
+void RecordFile::Sync(std::source_location where) {
+  if (int err = file_.Sync(); err != kDosOk) Fail(err, where);
+}
+
+void RecordFile::Close(std::source_location where) {
+  if (!file_.is_open()) return;
+  if (int err = file_.Close(); err != kDosOk) Fail(err, where);
+}
+
+}  // namespace tarvik

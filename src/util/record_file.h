@@ -1,0 +1,44 @@
+// Files of fixed-size binary records: a read takes a whole record or is a short-read
+// failure (100); a write puts a whole record or is a short-write failure (101).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace tarvik {
+
+class RecordFile {
+ public:
+  static int Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
+                  RecordFile* out);
+
+  // Reads the next record into `record` (record_size bytes); a partial or missing record
+  // is a run-time failure.
+  void Read(std::span<uint8_t> record,
+            std::source_location where = std::source_location::current());
+  // Reads the next record; false, without a failure, when fewer than a record's bytes are left.
+  bool TryRead(std::span<uint8_t> record,
+               std::source_location where = std::source_location::current());
+  void Write(std::span<const uint8_t> record,
+             std::source_location where = std::source_location::current());
+  // Positions at record `index` (0-based).
+  void Seek(uint64_t index, std::source_location where = std::source_location::current());
+  // True when no byte is left after the current record.
+  bool AtEnd(std::source_location where = std::source_location::current());
+  void Sync(std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+  bool is_open() const { return file_.is_open(); }
+  std::size_t record_size() const { return record_size_; }
+
+ private:
+  File file_;
+  std::size_t record_size_ = 1;
+  uint64_t position_ = 0;  // in bytes
+};
+
+}  // namespace tarvik

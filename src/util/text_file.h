@@ -1,0 +1,80 @@
+// Text files as the board's tools keep them: lines end in CR LF when written; on reading a
+// line ends at CR (an LF right after it is skipped) or at a lone LF, 0x1A ends the file, and
+// reading past the end gives empty lines. Opening for appending first cuts the file at the
+// first 0x1A among its last 128 bytes, so new lines take the end mark's place.
+//
+// Opening returns a DOS error for the caller to judge; a failure on an open file (read, write,
+// close) is a run-time failure raised at the caller's location.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace tarvik {
+
+inline constexpr std::size_t kListingBufferSize = 5120;
+inline constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+class TextReader {
+ public:
+  static int Open(std::string_view dos_path, TextReader* out);
+
+  // The next line, of which at most `capacity` characters are kept (the rest is skipped).
+  std::string ReadLine(std::size_t capacity,
+                       std::source_location where = std::source_location::current());
+  // True when no line is left: the end of the file, or a 0x1A, has been reached.
+  bool AtEnd(std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+  bool is_open() const { return file_.is_open(); }
+
+ private:
+  // The next byte without taking it; -1 at the end (or at 0x1A, which ends the file).
+  int Peek(const std::source_location& where);
+  void Fill(const std::source_location& where);
+
+  File file_;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;
+  bool eof_ = false;
+};
+
+class TextWriter {
+ public:
+  ~TextWriter();
+  TextWriter() = default;
+  TextWriter(TextWriter&&) = default;
+  TextWriter& operator=(TextWriter&&) = default;
+
+  // Creates the file anew (an existing one is emptied).
+  static int Create(std::string_view dos_path, TextWriter* out);
+  // Opens an existing file for appending, cutting it at its end mark first.
+  static int OpenAppend(std::string_view dos_path, TextWriter* out);
+  // Appends to a file that may be missing: opened for reading first; if that works it is
+  // reopened for appending, otherwise it is created.
+  static int OpenAppendOrCreate(std::string_view dos_path, TextWriter* out);
+
+  void Write(std::string_view text, std::source_location where = std::source_location::current());
+  void WriteLine(std::string_view text,
+                 std::source_location where = std::source_location::current());
+  // Writes what is buffered and flushes it to disk.
+  void Sync(std::source_location where = std::source_location::current());
+  void Close(std::source_location where = std::source_location::current());
+  bool is_open() const { return file_.is_open(); }
+
+ private:
+  void Flush(const std::source_location& where);
+
+  File file_;
+  std::string buf_;
+};
+
+// Cuts an open file at the first 0x1A among its last 128 bytes and positions it at its end.
+int CutAtEndMark(File& file);
+
+}  // namespace tarvik
