@@ -22,6 +22,12 @@ class Console {
   virtual bool KeyPressed() = 0;
   // An ordinary key gives its character; an extended key gives 0, then its scan code.
   virtual char ReadKey() = 0;
+  // The descriptor that becomes readable when a local key arrives, for the program's one
+  // wait; -1 when the console has no keyboard.
+  virtual int InputHandle() const { return -1; }
+  // Hands the terminal to a child program in the modes found at start, and takes it back.
+  virtual void Suspend() {}
+  virtual void Resume() {}
 };
 
 // Installs the console the free functions use; returns the one it replaces.
@@ -37,5 +43,7 @@ void ConsoleWriteLine(std::string_view text);
 void ConsoleDelay(uint16_t milliseconds);
 bool ConsoleKeyPressed();
 char ConsoleReadKey();
+void ConsoleSuspend();
+void ConsoleResume();
 
 }  // namespace tarvik

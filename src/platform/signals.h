@@ -1,0 +1,21 @@
+// The signals a run acts on. Handlers only set flags. The interrupt key (SIGINT) is the
+// console's Ctrl-Break; SIGTERM and SIGHUP end the run with the terminal restored. These
+// signals stay blocked except inside the program's one wait (see wait.h) and
+// DeliverPendingSignals, so they are noticed only at well-defined points.
+#pragma once
+
+namespace tarvik {
+
+// Installs the handlers and blocks the signals; ignores SIGPIPE (a write to a closed line is
+// a lost carrier, not a death).
+void InstallRunSignals();
+// Lets signals that arrived while blocked reach their handlers now.
+void DeliverPendingSignals();
+// True once for each interrupt key press since the last call.
+bool TakeInterrupt();
+// The signal number of a pending SIGTERM or SIGHUP, 0 when none.
+int TerminationSignal();
+// Forgets interrupts that arrived, e.g. while a child program owned the terminal.
+void DiscardInterrupts();
+
+}  // namespace tarvik

@@ -1,0 +1,12 @@
+// The program's one wait: blocks until one of the descriptors is readable (or hung up), a
+// run signal arrives, or the timeout passes. Run signals are unblocked only inside it.
+#pragma once
+
+#include <span>
+
+namespace tarvik {
+
+// Returns true when a descriptor is ready; negative descriptors are left out.
+bool WaitForInput(std::span<const int> handles, int timeout_ms);
+
+}  // namespace tarvik

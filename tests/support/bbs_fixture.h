@@ -1,0 +1,90 @@
+// Builders of the board's files and a temporary board laid out in DOS form, with its drive C
+// mapped to a temporary directory, for step tests and end-to-end runs of the door.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace tarvik::test {
+
+struct CallerSpec {
+  uint16_t baud = 2400;
+  std::string name = "JOHN DOE";
+  std::array<uint8_t, 4> flags{0, 0, 0, 0};
+  uint16_t security = 100;
+  uint16_t upload_files = 0, download_files = 0, upload_kb = 0, download_kb = 0;
+  int16_t today_download_kb = 0;
+  int32_t login_seconds = 3600;
+  int16_t daily_limit_kb = 500;
+};
+
+// 476 bytes. Bytes no field covers hold a recognisable pattern, so a test can tell that
+// they come back unchanged.
+std::string MakeExitInfo(const CallerSpec& caller);
+
+struct AreaSpec {
+  std::string name;  // empty: an empty record, which ends the list
+  std::string path;
+  uint16_t security = 0;
+  std::array<uint8_t, 4> flags{0, 0, 0, 0};
+};
+std::string MakeFilesRa(const std::vector<AreaSpec>& areas);  // 126-byte records
+
+// The two fields at offsets 121 and 201, NUL-filled, in a file of `size` bytes.
+std::string MakeBiModemCfg(std::string_view upload_dir, std::string_view text_log,
+                           std::size_t size = 400);
+// 13 lines; line 12 is `minutes`.
+std::string MakeDorInfo(std::string_view minutes = "45");
+// Lines joined with CR LF, a CR LF after the last.
+std::string CrLfLines(const std::vector<std::string>& lines);
+
+// A board in a temporary directory, which is both the working directory of the run and
+// drive C. Default layout:
+//   C:\Tarvik.Cfg, ExitInfo.BBS, DorInfo1.Def, Files.RA (one area C:\FILES\ at level 10)
+//   C:\BIMODEM\BIMODEM.CFG (upload dir C:\UP, text log C:\BIMODEM\BIMODEM.LOG)
+//   C:\BIMODEM\BIMODEM.EXE -> the transfer simulator
+//   C:\UP\, C:\FILES\, C:\LOGS\SYSTEM.LOG (empty, so the system log exists)
+class BbsFixture {
+ public:
+  BbsFixture();
+
+  TempDir dir;
+  CallerSpec caller;
+  // Tarvik.Cfg's eight lines.
+  std::vector<std::string> config{
+      "COM1",
+      "C:\\BIMODEM\\PATHS.LST",
+      "C:\\BIMODEM\\BIMODEM.EXE",
+      "C:\\BIMODEM\\BIMODEM.CFG",
+      "C:\\LOGS\\SYSTEM.LOG",
+      "YES",
+      "YES",
+      "YES",
+  };
+  std::vector<AreaSpec> areas{{"Files", "C:\\FILES\\", 10, {0, 0, 0, 0}}};
+
+  // Writes Tarvik.Cfg, ExitInfo.BBS and Files.RA from the fields above (the constructor
+  // has written the rest). Call after changing the fields.
+  void WriteBoardFiles();
+  // Writes the simulator's scenario (see tools/transfer-sim) to C:\SCENARIO.TXT.
+  void WriteScenario(std::string_view scenario);
+
+  // Runs the door in the board with the given parameters; the board's environment
+  // (drive C, scenario, recorded arguments; console as plain lines in the output) is set,
+  // `options.env` adds to it or overrides it.
+  ProcessResult RunDoor(const std::vector<std::string>& params = {},
+                        ProcessOptions options = {});
+
+  // Arguments the simulator recorded on its last run, one per element.
+  std::vector<std::string> SimulatorArgs() const;
+  // Host path of a file given relative to the board, e.g. "UP/FILES.BBS".
+  std::string Host(std::string_view rel) const { return dir / rel; }
+};
+
+}  // namespace tarvik::test
