@@ -30,6 +30,7 @@ void ConsoleWriteLine(std::string_view text) {
 void ConsoleDelay(uint16_t milliseconds) { TheConsole().Delay(milliseconds); }
 bool ConsoleKeyPressed() { return TheConsole().KeyPressed(); }
 char ConsoleReadKey() { return TheConsole().ReadKey(); }
+void ConsoleEcho(std::string_view bytes) { TheConsole().Echo(bytes); }
 void ConsoleSuspend() { TheConsole().Suspend(); }
 void ConsoleResume() { TheConsole().Resume(); }
 

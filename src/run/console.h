@@ -28,6 +28,9 @@ class Console {
   // Hands the terminal to a child program in the modes found at start, and takes it back.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Bytes sent to the caller, shown on the console's terminal exactly as they are (the
+  // terminal interprets escape sequences itself); they bypass the screen model.
+  virtual void Echo(std::string_view bytes) { (void)bytes; }
 };
 
 // Installs the console the free functions use; returns the one it replaces.
@@ -43,6 +46,7 @@ void ConsoleWriteLine(std::string_view text);
 void ConsoleDelay(uint16_t milliseconds);
 bool ConsoleKeyPressed();
 char ConsoleReadKey();
+void ConsoleEcho(std::string_view bytes);
 void ConsoleSuspend();
 void ConsoleResume();
 

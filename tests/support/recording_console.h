@@ -22,9 +22,11 @@ class RecordingConsole : public Console {
   void Delay(uint16_t milliseconds) override { delayed_ms += milliseconds; }
   bool KeyPressed() override { return !keys.empty(); }
   char ReadKey() override;
+  void Echo(std::string_view bytes) override { echoed.append(bytes); }
 
   ScreenModel screen;
   std::string written;  // every byte written, in order
+  std::string echoed;  // bytes echoed from the caller's line
   std::deque<char> keys;
   unsigned long delayed_ms = 0;
 
