@@ -1,4 +1,4 @@
-// PLACEHOLDER: the bookkeeping steps are built by later changes.
+// PLACEHOLDER: the bookkeeping steps are built by a later change.
 #include "books/books_steps.h"
 
 namespace tarvik {
@@ -7,6 +7,5 @@ void Uploads() {}
 void Downloads() {}
 void UpdateCount() {}
 void WriteSysLog() {}
-void PromptForDescription() {}
 
 }  // namespace tarvik
