@@ -1,9 +1,40 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "run/run_sequence.h"
 
+namespace {
+
+constexpr const char* kVersion = "tarvik 2.1";
+
+constexpr const char* kHelp =
+    "Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+    "\n"
+    "A door for a bulletin-board system: runs the bidirectional transfer program for the\n"
+    "current caller, then books the transfer (file listings, download counters, the caller's\n"
+    "record, the text and system logs) and asks the caller for missing upload descriptions.\n"
+    "\n"
+    "  CONFIG-FILE  the door's configuration file (default: Tarvik.Cfg in the working directory)\n"
+    "  BAUD         with exactly two parameters: the speed shown to the description prompt\n"
+    "\n"
+    "Environment: TARVIK_DRIVE_X (host directory of DOS drive X:), TARVIK_FOSSIL_COMn and\n"
+    "TARVIK_COMn (the caller's line), TARVIK_CONSOLE (the local screen), LOCAL=Y (local caller).\n"
+    "See tarvik(1) for the whole story.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> params(argv + 1, argv + argc);
+  // Recognised only as the sole parameter: a board never passes them, so one or two
+  // parameters keep their meaning as the configuration file and the speed.
+  if (params.size() == 1 && params[0] == "--help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (params.size() == 1 && params[0] == "--version") {
+    std::printf("%s\n", kVersion);
+    return 0;
+  }
   return tarvik::RunTarvik(params);
 }
