@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test prereqs configure demo clean install
+.PHONY: all build test prereqs configure demo demo-interactive clean install
 
 all: build
 
@@ -21,6 +21,9 @@ test: build
 
 demo: build
 	@scripts/demo.sh $(BUILD)
+
+demo-interactive: build
+	@scripts/demo.sh $(BUILD) --interactive
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs the door once on a fresh copy of the demo board and shows what it changed.
+#   scripts/demo.sh BUILD-DIR                the caller is scripted
+#   scripts/demo.sh BUILD-DIR --interactive  you are the caller, on this terminal
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+mode=${2:-scripted}
+run="$build/demo-run"
+board="$run/board"
+
+rm -rf "$run"
+mkdir -p "$run"
+cp -a "$top/examples/demo-bbs" "$board"
+rm -f "$board/FILES/MEMBERS/.keep" "$board/FILES/SYSOP/.keep"
+ln -s "$build/tarvik-sim" "$board/BIMODEM/BIMODEM.EXE"
+cp -a "$board" "$run/before"
+
+export TARVIK_DRIVE_C="$board"
+export TARVIK_SIM_SCENARIO="$board/SCENARIO.TXT"
+export TARVIK_CONSOLE="$run/local-screen.txt"
+unset LOCAL || true
+
+cd "$board"
+status=0
+if [ "$mode" = "--interactive" ]; then
+  echo "You are the caller. When the door asks, press Enter and type a description."
+  TARVIK_FOSSIL_COM1=0 "$build/tarvik" || status=$?
+else
+  echo "== What the caller sees on the line"
+  "$build/tarvik-demo" caller "$top/examples/demo-answers.txt" -- "$build/tarvik" || status=$?
+fi
+cd "$run"
+
+echo
+echo "== The local screen (saved in $TARVIK_CONSOLE)"
+cat "$run/local-screen.txt"
+echo
+echo "== The door ended with exit code $status"
+echo
+echo "== What changed on the board"
+(cd before && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-before"
+(cd board && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-after"
+for f in $(sort -u "$run/files-before" "$run/files-after"); do
+  [ "$f" = ./BIMODEM/BIMODEM.EXE ] && continue
+  if [ ! -e "before/$f" ]; then
+    echo "-- new file $f"
+    case "$f" in *.BBS|*.LST|*.LOG|*.Dat|*.DAT) tr -d '\r' < "board/$f" | sed 's/^/   + /' ;; esac
+  elif [ ! -e "board/$f" ]; then
+    echo "-- removed $f"
+  elif ! cmp -s "before/$f" "board/$f"; then
+    echo "-- changed $f"
+    diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | sed -n 's/^</   -/p; s/^>/   +/p' || true
+  fi
+done
+echo "-- the caller's record (ExitInfo.BBS), before and after"
+"$build/tarvik-demo" show-caller "$run/before/ExitInfo.BBS" | sed 's/^/ before/'
+"$build/tarvik-demo" show-caller "$run/board/ExitInfo.BBS" | sed 's/^/ after /'
+exit "$status"

@@ -1,0 +1,15 @@
+// The demo board's binary files, made from readable values so nobody edits bytes by hand.
+#pragma once
+
+#include <string>
+
+namespace tarvik::demo {
+
+// Writes ExitInfo.BBS, Files.RA, BIMODEM\BIMODEM.CFG and the files the caller will download
+// into the board directory `dir`.
+int GenerateBoard(const std::string& dir);
+
+// Prints the fields of a caller record that the door reads and changes.
+int ShowCaller(const std::string& exitinfo_path);
+
+}  // namespace tarvik::demo

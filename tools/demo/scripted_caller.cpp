@@ -1,0 +1,88 @@
+#include "scripted_caller.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tarvik::demo {
+namespace {
+
+// The caller's terminal, reduced to plain text: LF CR line ends become newlines and the
+// clear-screen sequence is dropped.
+void ShowCallerScreen(std::string text) {
+  for (std::size_t at; (at = text.find("\x1b[2J")) != std::string::npos;) text.erase(at, 4);
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    out.push_back(c);
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void Send(int fd, const std::string& keys) {
+  ssize_t ignored = write(fd, keys.data(), keys.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+int RunScriptedCaller(const std::vector<std::string>& answers, const std::vector<std::string>& argv) {
+  int sv[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return 1;
+  signal(SIGPIPE, SIG_IGN);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
+    setenv("TARVIK_FOSSIL_COM1", std::to_string(line).c_str(), 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(sv[1]);
+  std::string seen;
+  bool entered = false;
+  std::size_t next_answer = 0;
+  std::size_t asked_at = std::string::npos;
+  char buf[1024];
+  for (;;) {
+    pollfd p{sv[0], POLLIN, 0};
+    int rc = poll(&p, 1, 400);
+    if (rc > 0) {
+      ssize_t n = read(sv[0], buf, sizeof buf);
+      if (n <= 0) break;
+      std::string chunk(buf, static_cast<std::size_t>(n));
+      seen += chunk;
+      ShowCallerScreen(chunk);
+      continue;
+    }
+    // The door has gone quiet: it waits for the caller.
+    if (!entered && seen.find("Press [Enter] to Continue: ") != std::string::npos) {
+      Send(sv[0], "\r");
+      entered = true;
+    } else if (entered && seen.find("-]") != std::string::npos && seen.size() != asked_at &&
+               next_answer < answers.size()) {
+      asked_at = seen.size();
+      Send(sv[0], answers[next_answer++] + "\r");
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      close(sv[0]);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  close(sv[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace tarvik::demo
