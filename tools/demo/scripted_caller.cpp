@@ -1,5 +1,6 @@
 #include "scripted_caller.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -31,16 +32,35 @@ void Send(int fd, const std::string& keys) {
   (void)ignored;
 }
 
+// Our end of the line in sv[0]; the door's end in sv[1] (for a pty, the device path in *device).
+bool OpenLine(LineKind kind, int sv[2], std::string* device) {
+  if (kind == LineKind::kSocket) return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) == 0;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+  *device = ptsname(master);
+  // Held open here so the line does not hang up before the door opens it.
+  sv[1] = open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  sv[0] = master;
+  return sv[1] >= 0;
+}
+
 }  // namespace
 
-int RunScriptedCaller(const std::vector<std::string>& answers, const std::vector<std::string>& argv) {
+int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
+                      const std::vector<std::string>& argv) {
   int sv[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return 1;
+  std::string device;
+  if (!OpenLine(kind, sv, &device)) return 1;
   signal(SIGPIPE, SIG_IGN);
   pid_t pid = fork();
   if (pid == 0) {
-    int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
-    setenv("TARVIK_FOSSIL_COM1", std::to_string(line).c_str(), 1);
+    if (kind == LineKind::kSocket) {
+      int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
+      setenv("TARVIK_FOSSIL_COM1", std::to_string(line).c_str(), 1);
+    } else {
+      unsetenv("TARVIK_FOSSIL_COM1");
+      setenv("TARVIK_COM1", device.c_str(), 1);
+    }
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
