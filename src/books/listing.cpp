@@ -1,0 +1,58 @@
+#include "books/listing.h"
+
+#include <algorithm>
+
+#include "platform/dos_error.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::size_t kListedNameWidth = 14;
+constexpr std::size_t kMaxDirectory = 67;
+constexpr std::size_t kMaxName = 8;
+constexpr std::size_t kMaxExtension = 4;
+
+}  // namespace
+
+PathParts SplitPath(std::string_view path) {
+  std::size_t name_at = path.find_last_of("\\:");
+  name_at = (name_at == std::string_view::npos) ? 0 : name_at + 1;
+  std::string_view rest = path.substr(name_at);
+  std::size_t dot = rest.find('.');
+  std::string_view name = rest.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : rest.substr(dot);
+  PathParts parts;
+  parts.directory = std::string(path.substr(0, std::min(name_at, kMaxDirectory)));
+  parts.name = std::string(name.substr(0, kMaxName));
+  parts.extension = std::string(extension.substr(0, kMaxExtension));
+  return parts;
+}
+
+std::string CleanDescription(std::string_view description) {
+  std::string out(description);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n' || c == '\0' || c == '\x1A') c = ' ';
+  }
+  return out;
+}
+
+std::string ListingLine(std::string_view name_and_ext, std::string_view description) {
+  std::string line(name_and_ext);
+  if (line.size() < kListedNameWidth) line.append(kListedNameWidth - line.size(), ' ');
+  line += CleanDescription(description);
+  return line;
+}
+
+TextWriter OpenUploadListing(std::string_view listing, std::source_location where) {
+  std::string path = g_run.UploadDirectory.str() + "\\" + std::string(listing);
+  TextWriter writer;
+  int error = TextWriter::OpenAppendOrCreate(path, &writer);
+  if (error != kDosOk) Fail(error, where);
+  return writer;
+}
+
+}  // namespace tarvik

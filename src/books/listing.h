@@ -1,0 +1,40 @@
+// The upload listings Files.BBS and PFiles.BBS: how a path splits into the listed name, how a
+// listing line is laid out, and how a listing is opened for new lines. Shared by the upload
+// bookkeeping, the download counters and the description prompt.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "util/text_file.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kFilesListing = "Files.BBS";
+inline constexpr std::string_view kPrivateListing = "PFiles.BBS";
+
+struct PathParts {
+  std::string directory;  // up to and including the last '\' or ':' (at most 67 kept)
+  std::string name;       // base name, at most 8 kept
+  std::string extension;  // from the '.' on, dot included, at most 4 kept; may be empty
+
+  std::string NameAndExtension() const { return name + extension; }
+};
+
+PathParts SplitPath(std::string_view path);
+
+// Caller text must never change a file's line structure: CR, LF, NUL and 0x1A (the end mark)
+// each become a space.
+std::string CleanDescription(std::string_view description);
+
+// The listed name padded to 14 columns, so the description starts in column 15. The
+// description is cleaned here, so every writer of listing lines gets the same protection.
+std::string ListingLine(std::string_view name_and_ext, std::string_view description);
+
+// Opens `listing` (kFilesListing or kPrivateListing) in the upload directory for appending,
+// creating it when missing. A listing that can be neither is a run-time failure at `where`.
+TextWriter OpenUploadListing(std::string_view listing,
+                             std::source_location where = std::source_location::current());
+
+}  // namespace tarvik
