@@ -1,0 +1,33 @@
+// Starting another program and waiting for it to end. Failures to start come back as the
+// DOS program loader's error numbers, so that the rest of the program reports them the way
+// the board's operators know them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+struct ChildEnd {
+  int dos_error = 0;       // non-zero: the program was not started
+  bool by_signal = false;  // it was killed by a signal and has no exit code
+  int signal = 0;
+  uint8_t exit_code = 0;  // the low 8 bits of its exit code
+};
+
+// Runs the program at host path `program` with `args` (argv[0] is `program`), the process's
+// environment, descriptors 0 to 2 and those in `keep_open`; every other descriptor is closed
+// in the child. The child starts with no signal blocked and every signal at its default.
+ChildEnd RunChild(const std::string& program, const std::vector<std::string>& args,
+                  std::span<const int> keep_open);
+
+// The descriptors of the caller's line that the board handed over (TARVIK_FOSSIL_COM1..4,
+// "N" or "telnet:N"); a transfer program needs them to reach the caller.
+std::vector<int> CallerLineDescriptors();
+
+// Memory available to a child, in kilobytes, at most 65535.
+uint16_t FreeMemoryKB();
+
+}  // namespace tarvik

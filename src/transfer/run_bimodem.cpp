@@ -1,0 +1,70 @@
+#include "transfer/run_bimodem.h"
+
+#include <string>
+
+#include "config/config_steps.h"
+#include "platform/dos_error.h"
+#include "run/console.h"
+#include "run/current_procedure.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "transfer/bimodem_command.h"
+#include "util/run_program.h"
+
+// TEMPORARY until the file size lookup is committed: an existence test of the same meaning.
+#if __has_include("util/file_size.h")
+#include "util/file_size.h"
+#else
+#include "platform/file.h"
+namespace tarvik {
+inline bool FileSizeKB(std::string_view path) {
+  return LookupFile(path).has_value();
+}
+}  // namespace tarvik
+#endif
+
+namespace tarvik {
+namespace {
+
+[[noreturn]] void StopWith(std::string_view message) {
+  ConsoleWriteLine(message);
+  EndRun();
+}
+
+// Runs the transfer program and stops the run unless it ended with a code below 100.
+void LaunchAndJudge(const std::string& command) {
+  g_run.StatusCode = RunProgram(command, false, NullRunHook);
+  int dos_error = DosErrorStatus();
+  // A start that failed without a loader error still did not run the transfer.
+  if (dos_error == 0 && g_run.StatusCode != 0) dos_error = kDosNotEnoughMemory;
+  if (dos_error != 0) StopWith("DOS Error #" + std::to_string(dos_error));
+  ProgramExit exit = LastProgramExit();
+  // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
+  if (exit.by_signal) EndRun();
+  if (exit.code < 100) return;
+  if (auto message = BimodemFailureMessage(exit.code)) StopWith(*message);
+  EndRun();
+}
+
+}  // namespace
+
+void RunBimodem() {
+  g_run.CurrentProcedure = tags::kRunBimodem;
+  if (!FileSizeKB(g_run.BiModemProgram)) StopWith(g_run.BiModemProgram.str() + " NOT found!");
+  g_run.BaudText = BaudTextFor(g_run.Caller.BaudRate());
+  g_run.MinutesText = ReadDorInfo();
+  g_run.AllowanceText =
+      AllowanceTextFor(g_run.Caller.TodayDownloadKB(), g_run.Caller.DailyDownloadLimitKB());
+  g_run.AllowanceText = ReadLimits(g_run.AllowanceText);
+
+  BimodemValues values{g_run.BiModemConfigFile, g_run.TransferLogFile, g_run.BaudText,
+                       g_run.AllowanceText, g_run.MinutesText};
+  std::string tail = BimodemTail(values);
+  ConsoleGotoXY(1, 1);
+  ConsoleWrite(BimodemScreenLine(g_run.BiModemProgram, values));
+  ConsoleGotoXY(1, 25);
+  ConsoleWrite("Current Caller: " + g_run.Caller.UserName());
+  LaunchAndJudge(g_run.BiModemProgram.str() + tail);
+}
+
+}  // namespace tarvik

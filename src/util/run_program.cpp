@@ -1,0 +1,103 @@
+#include "util/run_program.h"
+
+#include <optional>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+#include "run/console.h"
+#include "util/text.h"
+
+namespace tarvik {
+namespace {
+
+constexpr std::size_t kBuiltCapacity = 127;
+constexpr std::size_t kLoaderPathLimit = 79;
+constexpr std::size_t kLoaderTailLimit = 126;
+
+int g_dos_error = 0;
+ProgramExit g_exit;
+
+// COMSPEC as the environment holds it: the name compared exactly, upper case.
+std::string CommandProcessor() {
+  for (const std::string& entry : EnvironmentStrings()) {
+    if (entry.starts_with("COMSPEC=")) return entry.substr(8);
+  }
+  return {};
+}
+
+std::vector<std::string> SplitWords(std::string_view tail) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    std::size_t space = tail.find(' ', i);
+    if (space == std::string_view::npos) space = tail.size();
+    if (space > i) words.emplace_back(tail.substr(i, space - i));
+    i = space + 1;
+  }
+  return words;
+}
+
+// Starts the program, handing it the terminal and the caller's line for its run.
+ChildEnd Start(const ProgramCommand& cmd) {
+  if (cmd.path.empty()) return ChildEnd{.dos_error = kDosFileNotFound};
+  ResolvedPath resolved = ResolveDosPath(cmd.path);
+  if (resolved.drive_unmapped) return ChildEnd{.dos_error = kDosPathNotFound};
+  std::vector<int> line = CallerLineDescriptors();
+  ConsoleSuspend();
+  ChildEnd end = RunChild(resolved.host, cmd.args, line);
+  ConsoleResume();
+  // The interrupt key belonged to the child while it ran.
+  DiscardInterrupts();
+  return end;
+}
+
+}  // namespace
+
+void NullRunHook(uint8_t, uint16_t) {}
+
+ProgramCommand BuildProgramCommand(std::string_view command, bool use_shell) {
+  Text<255> cmd(command);
+  Text<kBuiltCapacity> path;
+  Text<kBuiltCapacity> tail;
+  if (cmd.empty() || use_shell) {
+    path = CommandProcessor();
+    if (!cmd.empty()) {
+      tail = "/C ";
+      tail += cmd;
+    }
+  } else {
+    std::size_t space = cmd.str().find(' ');
+    path = cmd.str().substr(0, space);
+    if (space != std::string::npos) tail = cmd.str().substr(space);
+  }
+  ProgramCommand out;
+  out.path = path.str().substr(0, kLoaderPathLimit);
+  out.tail = tail.str().substr(0, kLoaderTailLimit);
+  out.args = SplitWords(out.tail);
+  return out;
+}
+
+int16_t RunProgram(std::string_view command, bool use_shell, const RunHook& hook) {
+  ProgramCommand cmd = BuildProgramCommand(command, use_shell);
+  bool interactive = command.empty();
+  hook(0, 0);
+  if (interactive) hook(1, FreeMemoryKB());
+  ChildEnd end = Start(cmd);
+  g_dos_error = end.dos_error;
+  g_exit = ProgramExit{.by_signal = end.by_signal, .code = end.exit_code};
+  if (!interactive || g_dos_error != 0) hook(2, 0);
+  hook(3, 0);
+  return static_cast<int16_t>(g_dos_error);
+}
+
+int DosErrorStatus() {
+  return g_dos_error;
+}
+ProgramExit LastProgramExit() {
+  return g_exit;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,43 @@
+// Running another program while the door stays loaded, and reading back how it went: the
+// loader's error of the start and the program's exit code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik {
+
+// Called around a run: action 0 before the start, 1 (with the kilobytes free for an
+// interactive command processor) after it for an empty command, 2 after the run unless an
+// interactive command processor ran, 3 always last.
+using RunHook = std::function<void(uint8_t action, uint16_t parameter)>;
+void NullRunHook(uint8_t action, uint16_t parameter);
+
+// The program path and command tail built from a command, and the arguments the tail gives.
+struct ProgramCommand {
+  std::string path;               // at most 79 characters
+  std::string tail;               // at most 126 characters, its leading space included
+  std::vector<std::string> args;  // the tail's words; runs of spaces give no empty words
+};
+
+// Direct form: the path up to the first space, the rest the tail. Command-processor form
+// (always for an empty command): COMSPEC's program with "/C " and the command.
+ProgramCommand BuildProgramCommand(std::string_view command, bool use_shell);
+
+// Runs the command and waits for it. The result is the loader's error number (0 when the
+// program ran); it is also kept for DosErrorStatus().
+int16_t RunProgram(std::string_view command, bool use_shell, const RunHook& hook);
+
+// How the last program ended, as the exit-code service tells it.
+struct ProgramExit {
+  bool by_signal = false;  // killed: no exit code
+  uint8_t code = 0;        // the low 8 bits of the exit code
+};
+
+int DosErrorStatus();
+ProgramExit LastProgramExit();
+
+}  // namespace tarvik

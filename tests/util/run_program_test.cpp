@@ -1,0 +1,146 @@
+// Running another program: how a command becomes a path and arguments, the hook's calls in
+// their order, the terminal hand-over, and the start error and exit code read back.
+#include "util/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include "support/recording_console.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+namespace tarvik {
+namespace {
+
+using test::ScopedEnv;
+using test::TempDir;
+
+TEST(BuildProgramCommand, DirectFormSplitsAtTheFirstSpace) {
+  struct Case {
+    const char* command;
+    const char* path;
+    const char* tail;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"C:\\TOOLS\\PROG.EXE /X 1", "C:\\TOOLS\\PROG.EXE", " /X 1", {"/X", "1"}},
+      {"C:\\TOOLS\\PROG.EXE  /X  1", "C:\\TOOLS\\PROG.EXE", "  /X  1", {"/X", "1"}},
+      {"C:\\TOOLS\\PROG.EXE", "C:\\TOOLS\\PROG.EXE", "", {}},
+      {"PROG.EXE ", "PROG.EXE", " ", {}},
+      {"P /\x10 LOG", "P", " /\x10 LOG", {"/\x10", "LOG"}},        // control bytes pass as they are
+      {"P a;rm -rf *", "P", " a;rm -rf *", {"a;rm", "-rf", "*"}},  // no shell to interpret
+  };
+  for (const Case& c : cases) {
+    ProgramCommand cmd = BuildProgramCommand(c.command, false);
+    EXPECT_EQ(cmd.path, c.path) << c.command;
+    EXPECT_EQ(cmd.tail, c.tail) << c.command;
+    EXPECT_EQ(cmd.args, c.args) << c.command;
+  }
+}
+
+TEST(BuildProgramCommand, LoaderLimitsCutPathAndTail) {
+  std::string long_path = "C:\\" + std::string(100, 'P');
+  ProgramCommand cmd = BuildProgramCommand(long_path + " " + std::string(140, 'a'), false);
+  EXPECT_EQ(cmd.path, long_path.substr(0, 79));
+  EXPECT_EQ(cmd.tail, " " + std::string(125, 'a'));
+  EXPECT_EQ(cmd.args, std::vector<std::string>{std::string(125, 'a')});
+}
+
+TEST(BuildProgramCommand, CommandProcessorForm) {
+  ScopedEnv comspec("COMSPEC", "C:\\COMMAND.COM");
+  ProgramCommand cmd = BuildProgramCommand("DIR  *.ZIP", true);
+  EXPECT_EQ(cmd.path, "C:\\COMMAND.COM");
+  EXPECT_EQ(cmd.tail, "/C DIR  *.ZIP");
+  EXPECT_EQ(cmd.args, (std::vector<std::string>{"/C", "DIR", "*.ZIP"}));
+
+  // An empty command is an interactive command processor: no tail at all.
+  ProgramCommand empty = BuildProgramCommand("", false);
+  EXPECT_EQ(empty.path, "C:\\COMMAND.COM");
+  EXPECT_EQ(empty.tail, "");
+  EXPECT_TRUE(empty.args.empty());
+}
+
+// Records the hook's calls and the console hand-over in one sequence.
+class HandOverConsole : public test::RecordingConsole {
+ public:
+  void Suspend() override { events.push_back("suspend"); }
+  void Resume() override { events.push_back("resume"); }
+  std::vector<std::string> events;
+};
+
+class RunProgramTest : public ::testing::Test {
+ protected:
+  RunHook Hook() {
+    return [this](uint8_t action, uint16_t parameter) {
+      console.events.push_back(std::to_string(action));
+      if (action == 1) kb_for_shell = parameter;
+    };
+  }
+  void UseScenario(const std::string& text) {
+    dir.Write("scenario", text);
+    scenario_env.emplace("TARVIK_SIM_SCENARIO", dir / "scenario");
+  }
+
+  HandOverConsole console;
+  TempDir dir;
+  ScopedEnv drive{"TARVIK_DRIVE_C", dir.str()};
+  std::optional<ScopedEnv> scenario_env;
+  uint16_t kb_for_shell = 0;
+};
+
+TEST_F(RunProgramTest, ProgramThatRunsGivesResultZeroAndItsExitCode) {
+  UseScenario("exit|5\n");
+  EXPECT_EQ(RunProgram(test::SimulatorBinary() + " /A", false, Hook()), 0);
+  EXPECT_EQ(DosErrorStatus(), 0);
+  EXPECT_EQ(LastProgramExit().code, 5);
+  EXPECT_FALSE(LastProgramExit().by_signal);
+  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "suspend", "resume", "2", "3"}));
+}
+
+TEST_F(RunProgramTest, ProgramKilledBySignalHasNoExitCode) {
+  UseScenario("kill|9\n");
+  EXPECT_EQ(RunProgram(test::SimulatorBinary(), false, Hook()), 0);
+  EXPECT_TRUE(LastProgramExit().by_signal);
+}
+
+TEST_F(RunProgramTest, MissingProgramGivesTheLoaderError) {
+  EXPECT_EQ(RunProgram("C:\\NOWHERE.EXE /A", false, Hook()), 2);
+  EXPECT_EQ(DosErrorStatus(), 2);
+  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "suspend", "resume", "2", "3"}));
+  EXPECT_EQ(RunProgram("Q:\\PROG.EXE", false, Hook()), 3);  // a drive with no directory
+}
+
+TEST_F(RunProgramTest, DosPathIsResolvedThroughTheNamespace) {
+  std::filesystem::create_directories(dir.path() / "bin");
+  std::filesystem::create_symlink(test::SimulatorBinary(), dir.path() / "bin" / "sim");
+  UseScenario("exit|7\n");
+  EXPECT_EQ(RunProgram("c:\\BIN\\SIM", false, NullRunHook), 0);
+  EXPECT_EQ(LastProgramExit().code, 7);
+}
+
+TEST_F(RunProgramTest, EmptyCommandRunsTheCommandProcessorWithoutActionTwo) {
+  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
+  UseScenario("exit|0\n");
+  EXPECT_EQ(RunProgram("", false, Hook()), 0);
+  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "1", "suspend", "resume", "3"}));
+}
+
+TEST_F(RunProgramTest, MissingCommandProcessorIsAStartFailure) {
+  ScopedEnv restored("COMSPEC", "");
+  unsetenv("COMSPEC");
+  // Nothing is started, so the terminal is never handed over.
+  EXPECT_EQ(RunProgram("", false, Hook()), 2);
+  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "1", "2", "3"}));
+  console.events.clear();
+  EXPECT_EQ(RunProgram("DIR", true, Hook()), 2);
+  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "2", "3"}));
+}
+
+TEST_F(RunProgramTest, CommandProcessorGetsSlashCAndTheWords) {
+  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
+  ScopedEnv args("TARVIK_SIM_ARGS", dir / "args");
+  UseScenario("");
+  EXPECT_EQ(RunProgram("ECHO  HI", true, NullRunHook), 0);
+  EXPECT_EQ(test::ReadHostFile(dir / "args"), "/C\nECHO\nHI\n");
+}
+
+}  // namespace
+}  // namespace tarvik

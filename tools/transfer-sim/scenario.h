@@ -1,0 +1,40 @@
+// What the simulator is to do on one run, read from a scenario file of '|'-separated lines:
+//   record|<dir>|<status>|<day>|<month>|<year>|<hours>|<minutes>|<seconds>|<name>|<description>
+//   file|<DOS path>|<bytes>      exit|<code>      delay|<seconds>      kill|<signal>
+//   logbytes|<n>      nolog
+// '#' starts a comment line; blank lines are ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::sim {
+
+inline constexpr std::size_t kRecordSize = 236;
+using LogRecord = std::array<uint8_t, kRecordSize>;
+
+struct FileToCreate {
+  std::string dos_path;
+  uint64_t size = 0;
+};
+
+struct Scenario {
+  std::vector<LogRecord> records;
+  std::vector<FileToCreate> files;
+  int exit_code = 0;
+  double delay_seconds = 0;
+  int kill_signal = 0;
+  std::optional<uint64_t> log_bytes;
+  bool no_log = false;
+
+  bool WritesLog() const { return !no_log && (!records.empty() || log_bytes.has_value()); }
+};
+
+// Parses a scenario; on a bad line returns nothing and sets *error to a description.
+std::optional<Scenario> ParseScenario(std::string_view text, std::string* error);
+
+}  // namespace tarvik::sim
