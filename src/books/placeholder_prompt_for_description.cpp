@@ -1,8 +1,0 @@
-// PLACEHOLDER: the description prompt is built by a later change.
-#include "books/books_steps.h"
-
-namespace tarvik {
-
-void PromptForDescription() {}
-
-}  // namespace tarvik

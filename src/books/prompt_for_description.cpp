@@ -1,0 +1,95 @@
+// The last step: over the line to the caller, asks for a description of every upload that
+// came without one and lists the answers.
+#include <string>
+
+#include "books/books_steps.h"
+#include "books/listing.h"
+#include "door/door_channel.h"
+#include "door/session_clock.h"
+#include "run/console.h"
+#include "run/current_procedure.h"
+#include "run/run_state.h"
+#include "util/file_size.h"
+
+namespace tarvik {
+namespace {
+
+constexpr bool kEcho = true;
+constexpr std::size_t kNameColumns = 15;  // the answer starts in column 16
+constexpr std::size_t kListedAnswer = 45;
+
+void SendGreeting() {
+  DoorClearScreen(kEcho);
+  DoorSendLine(kEcho, "Tarvik v2.1 - from the Tarvik project");
+  DoorSendLine(kEcho, "");
+  DoorSendLine(kEcho, "The following files were uploaded with no file descriptions!");
+  DoorSendLine(kEcho, "You can add descriptions directly into your Bimodem.Pth file");
+  DoorSendLine(kEcho, "before uploading and you will bypass this prompt!");
+  DoorSendLine(kEcho, "");
+  DoorSendText(kEcho, "Press [Enter] to Continue: ");
+}
+
+// The caller's Enter, not echoed. The time left is counted in every pass, so a caller who
+// stays connected and sends nothing is timed out like one who stops typing.
+bool WaitForEnter() {
+  int last = kNoChar;
+  do {
+    GiveUpTimeSlice();
+    g_session.TimeLeft = MinutesLeft(g_session.BaseTime, g_session.AllowedMinutes);
+    if (DoorCharReady()) last = DoorReadChar();
+  } while (DoorCarrier() && g_session.TimeLeft != 0 && last != '\r');
+  return DoorCarrier() && g_session.TimeLeft != 0;
+}
+
+void SendQuestionsHeader() {
+  DoorSendLine(kEcho, "");
+  DoorSendLine(kEcho, "Please enter File Descriptions for the following files:");
+  if (g_run.PrivateUploads) {
+    DoorSendLine(kEcho, "(Begin Descriptions with a '/' for Private Uploads.)");
+  }
+  DoorSendLine(kEcho, "");
+  DoorSendLine(kEcho, "              [-------------------------------------------------]");
+}
+
+void AskAbout(const UploadEntry& entry, TextWriter& files, TextWriter* private_files) {
+  std::string name = SplitPath(entry.Path).NameAndExtension();
+  DoorSendText(kEcho, name);
+  for (std::size_t i = name.size(); i < kNameColumns; ++i) DoorSendText(kEcho, " ");
+  Text<255> answer = DoorReadLine(kEcho);
+  DoorSendLine(kEcho, "");
+  if (answer.empty()) return;
+  std::string listed = answer.str().substr(0, kListedAnswer);
+  // The '/' that marks a private answer stays in the listed description.
+  TextWriter& listing = (private_files != nullptr && listed[0] == '/') ? *private_files : files;
+  listing.WriteLine(ListingLine(name, listed));
+}
+
+}  // namespace
+
+void PromptForDescription() {
+  g_run.CurrentProcedure = tags::kPromptForDescription;
+  g_session.BaseTime = SecondsSinceMidnight();
+  g_session.AllowedMinutes = 5;
+  g_session.TimeLeft = 5;
+  if (!g_run.BaudOverride.empty()) g_run.BaudText = g_run.BaudOverride.str();
+  if (!DoorOpen(g_run.PortName, g_run.BaudText)) return;
+  ConsoleDelay(2000);
+  SendGreeting();
+  // Hung up or timed out: nothing is listed; the channel is left for the end of the run.
+  if (!WaitForEnter()) return;
+  SendQuestionsHeader();
+  TextWriter files = OpenUploadListing(kFilesListing);
+  TextWriter private_files;
+  if (g_run.PrivateUploads) private_files = OpenUploadListing(kPrivateListing);
+  for (int16_t i = 0; i < g_run.UploadCount; ++i) {
+    const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
+    if (!entry.Description.empty()) continue;
+    if (!FileSizeKB(entry.Path)) continue;
+    AskAbout(entry, files, g_run.PrivateUploads ? &private_files : nullptr);
+  }
+  files.Close();
+  if (g_run.PrivateUploads) private_files.Close();
+  DoorClose();
+}
+
+}  // namespace tarvik

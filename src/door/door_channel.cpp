@@ -1,0 +1,192 @@
+#include "door/door_channel.h"
+
+#include "door/door_backends.h"
+#include "door/session_clock.h"
+#include "run/console.h"
+#include "run/run_end.h"
+
+namespace tarvik {
+
+DoorChannelState g_door;
+
+namespace {
+
+constexpr uint16_t kReceiveQueue = 128;
+constexpr uint16_t kTransmitQueue = 4096;
+
+// Lets the session clock's wait sleep on the open line.
+class ChannelWatch : public LineWatch {
+ public:
+  int Handle() override {
+    return g_door.FossilActive ? TheFossil().WaitHandle(g_door.FossilPort)
+                               : TheSerialLibrary().WaitHandle(g_door.ComPort);
+  }
+  bool Ready() override { return !DoorCarrier() || DoorCharReady(); }
+  bool OutputPending() override {
+    return !g_door.FossilActive && TheSerialLibrary().OutputPending(g_door.ComPort);
+  }
+};
+
+ChannelWatch g_watch;
+
+void RefreshTimeLeft() {
+  g_session.TimeLeft = MinutesLeft(g_session.BaseTime, g_session.AllowedMinutes);
+}
+
+}  // namespace
+
+LineRate RateFor(std::string_view baud_text) {
+  char first = baud_text.size() > 0 ? baud_text[0] : '\0';
+  char second = baud_text.size() > 1 ? baud_text[1] : '\0';
+  switch (first) {
+    case '3':
+      if (second == '0') return {0x43, 300};
+      if (second == '8') return {0x23, 38400};
+      return {0x23, 300};
+    case '6':
+      return {0x63, 2400};
+    case '1':
+      if (second == '2') return {0x83, 1200};
+      if (second == '9') return {0x03, 19200};
+      return {0x03, 1200};
+    case '2':
+      return {0xA3, 2400};
+    case '4':
+      return {0xC3, 4800};
+    case '9':
+      return {0xE3, 9600};
+    default:
+      return {0xA3, 2400};
+  }
+}
+
+bool DoorOpen(std::string_view port_text, std::string_view baud_text) {
+  // A port text too short to have a fourth character is taken like one whose fourth
+  // character is no port digit.
+  char digit = port_text.size() >= 4 ? port_text[3] : '\0';
+  LineRate rate = RateFor(baud_text);
+  g_door.FossilActive = false;
+  if (digit != '0') {
+    if (digit >= '1' && digit <= '4') g_door.FossilPort = static_cast<uint16_t>(digit - '1');
+    g_door.FossilActive = TheFossil().Init(g_door.FossilPort) == kFossilSignature;
+    if (g_door.FossilActive) {
+      TheFossil().SetLine(rate.fossil_code, g_door.FossilPort);
+      g_door.Open = true;
+      WatchLine(&g_watch);
+      return true;
+    }
+  }
+  g_door.ComPort = (digit >= '0' && digit <= '9') ? static_cast<int16_t>(digit - '0') : 0;
+  if (!TheSerialLibrary().SerialOpen(g_door.ComPort, rate.direct_rate, 'N', 8, 1, kReceiveQueue,
+                                     kTransmitQueue, true)) {
+    return false;
+  }
+  if (int error = TheEchoStream().Open(); error != 0) Fail(error);
+  g_door.EchoOpen = true;
+  g_door.Open = true;
+  WatchLine(&g_watch);
+  return true;
+}
+
+void DoorClose() {
+  WatchLine(nullptr);
+  g_door.Open = false;
+  if (g_door.FossilActive) {
+    TheFossil().DeInit(g_door.FossilPort);
+    return;
+  }
+  TheSerialLibrary().SerialClose(g_door.ComPort, false);
+  g_door.EchoOpen = false;
+  if (int error = TheEchoStream().Close(); error != 0) Fail(error);
+}
+
+bool DoorCarrier() {
+  if (g_door.FossilActive) return (TheFossil().Status(g_door.FossilPort) & kCarrierDetect) != 0;
+  return (TheSerialLibrary().SerialModemStatus(g_door.ComPort) & kCarrierDetect) != 0;
+}
+
+bool DoorCharReady() {
+  if (g_door.FossilActive) return TheFossil().LookAhead(g_door.FossilPort) != kFossilNothingWaiting;
+  return TheSerialLibrary().SerialPeek(g_door.ComPort, g_door.RecvByte);
+}
+
+namespace {
+
+// The caller's waiting character; the carrier is tested before every try in direct mode.
+int TakeRemote() {
+  if (g_door.FossilActive) return TheFossil().Receive(g_door.FossilPort);
+  for (;;) {
+    if (!DoorCarrier()) return kNoChar;
+    if (TheSerialLibrary().SerialGet(g_door.ComPort, g_door.RecvByte)) return g_door.RecvByte;
+  }
+}
+
+}  // namespace
+
+int DoorReadChar() {
+  g_session.LastActivity = SecondsSinceMidnight();
+  RefreshTimeLeft();
+  bool key = false;
+  for (;;) {
+    GiveUpTimeSlice();
+    RefreshTimeLeft();
+    key = ConsoleKeyPressed();
+    if (key || !DoorCarrier() || DoorCharReady() || g_session.TimeLeft == 0) break;
+  }
+  if (key) return static_cast<uint8_t>(ConsoleReadKey());
+  if (!DoorCarrier() || !DoorCharReady()) return kNoChar;
+  return TakeRemote();
+}
+
+int DoorPeekRemote(int wait_ms) {
+  if (!DoorCharReady()) {
+    int handle = g_watch.Handle();
+    TheSessionTimer().Wait({&handle, 1}, wait_ms);
+    if (!DoorCharReady()) return kNoChar;
+  }
+  if (g_door.FossilActive) return TheFossil().LookAhead(g_door.FossilPort) & 0xFF;
+  return g_door.RecvByte;
+}
+
+void DoorTakeRemote() {
+  TakeRemote();
+}
+
+void DoorSendChar(bool echo, uint8_t ch) {
+  if (g_door.FossilActive) {
+    TheFossil().Send(ch, g_door.FossilPort);
+  } else {
+    // A full queue is waited out while the caller is there; without a carrier the
+    // character is dropped.
+    bool carrier = false;
+    bool accepted = false;
+    do {
+      carrier = DoorCarrier();
+      accepted = TheSerialLibrary().SerialPut(g_door.ComPort, ch);
+    } while (!accepted && carrier);
+  }
+  if (echo) LocalEcho(ch);
+}
+
+void LocalEcho(uint8_t ch) {
+  if (g_door.FossilActive) {
+    TheFossil().LocalWrite(ch);
+    return;
+  }
+  if (int error = TheEchoStream().Write(ch); error != 0) Fail(error);
+}
+
+void DoorSendText(bool echo, std::string_view text) {
+  for (char c : text) DoorSendChar(echo, static_cast<uint8_t>(c));
+}
+
+void DoorSendLine(bool echo, std::string_view text) {
+  DoorSendText(echo, text);
+  DoorSendText(echo, "\n\r");
+}
+
+void DoorClearScreen(bool echo) {
+  DoorSendText(echo, "\x1b[2J");
+}
+
+}  // namespace tarvik

@@ -1,0 +1,53 @@
+// The character line to the caller: opened through a FOSSIL driver when one serves the port,
+// otherwise by running the serial port directly. Everything sent can be shown on the local
+// screen too. Reads wait under the session clock's limits.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "util/text.h"
+
+namespace tarvik {
+
+struct DoorChannelState {
+  bool FossilActive = false;
+  uint16_t FossilPort = 0;  // 0 is COM1
+  int16_t ComPort = 0;      // 1 is COM1
+  bool EchoOpen = false;
+  uint8_t RecvByte = 0;
+  bool Open = false;
+};
+
+extern DoorChannelState g_door;
+
+// What DoorReadChar gives when it ends without a character (carrier lost, time out).
+inline constexpr int kNoChar = -1;
+
+// The two settings the first characters of the baud text select.
+struct LineRate {
+  uint8_t fossil_code;
+  uint16_t direct_rate;
+};
+LineRate RateFor(std::string_view baud_text);
+
+bool DoorOpen(std::string_view port_text, std::string_view baud_text);
+void DoorClose();
+bool DoorCarrier();
+bool DoorCharReady();
+// A character 0 to 255, or kNoChar.
+int DoorReadChar();
+void DoorSendChar(bool echo, uint8_t ch);
+void DoorSendText(bool echo, std::string_view text);
+void DoorSendLine(bool echo, std::string_view text);
+void DoorClearScreen(bool echo);
+Text<255> DoorReadLine(bool echo);
+void LocalEcho(uint8_t ch);
+
+// The caller's next character without taking it, waiting at most wait_ms for it to arrive;
+// kNoChar when none came. Local keys are not looked at.
+int DoorPeekRemote(int wait_ms);
+// Takes the character DoorPeekRemote showed.
+void DoorTakeRemote();
+
+}  // namespace tarvik

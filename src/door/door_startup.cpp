@@ -1,0 +1,22 @@
+#include "door/door_startup.h"
+
+#include "door/door_backends.h"
+#include "door/door_channel.h"
+#include "door/session_clock.h"
+#include "run/exit_chain.h"
+
+namespace tarvik {
+
+void DoorStartup() {
+  DESQviewPresent = false;
+  g_door = DoorChannelState{};
+  // A port still open when the program ends is closed with DTR dropped: the modem hangs up.
+  // A line the board lent the door is only given back in the modes it came in.
+  InstallExitProcedure([](RunEnding&) {
+    TheSerialLibrary().CloseAll();
+    TheFossil().ReleaseAll();
+  });
+  g_session.LastActivity = SecondsSinceMidnight();
+}
+
+}  // namespace tarvik

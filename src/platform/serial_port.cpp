@@ -1,0 +1,200 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+
+#include "platform/environment.h"
+#include "platform/line_io.h"
+#include "platform/serial_speed.h"
+
+namespace tarvik {
+
+std::string SerialDevicePath(int port) {
+  auto named = GetEnv("TARVIK_COM" + std::to_string(port));
+  if (named && !named->empty()) return *named;
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+namespace {
+
+constexpr int kDrainMs = 2000;
+
+bool SetUpLine(int fd, speed_t speed, char parity, uint8_t data_bits, uint8_t stop_bits) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  // Whatever modes the device was left in, it becomes a raw 8-bit line. Modem lines do not
+  // govern it (carrier is read from them), and closing it keeps DTR as it is.
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | HUPCL | CRTSCTS);
+  static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  if (data_bits < 5 || data_bits > 8) return false;
+  t.c_cflag |= kSizes[data_bits - 5] | CREAD | CLOCAL;
+  if (parity == 'E' || parity == 'e') t.c_cflag |= PARENB;
+  if (parity == 'O' || parity == 'o') t.c_cflag |= PARENB | PARODD;
+  if (stop_bits == 2) t.c_cflag |= CSTOPB;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetspeed(&t, speed);
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+struct OpenPort {
+  int fd = -1;
+  LineIo io;
+  std::deque<uint8_t> rx, tx;
+  std::size_t rx_size = 0, tx_size = 0;
+
+  // What an interrupt handler would do: take in what arrived, push out what waits.
+  void Pump() {
+    while (!tx.empty() && !io.hung_up()) {
+      uint8_t buf[512];
+      std::size_t n = 0;
+      for (; n < sizeof buf && n < tx.size(); ++n) buf[n] = tx[n];
+      std::size_t taken = io.WriteSome(buf, n);
+      if (taken == 0) break;
+      tx.erase(tx.begin(), tx.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+    if (io.hung_up()) tx.clear();
+    if (rx.size() < rx_size) {
+      uint8_t buf[512];
+      std::size_t want = std::min(rx_size - rx.size(), sizeof buf);
+      std::size_t n = io.ReadAvailable(buf, want);
+      rx.insert(rx.end(), buf, buf + n);
+    }
+  }
+
+  void SendRest() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
+    for (Pump(); !tx.empty() && std::chrono::steady_clock::now() < deadline; Pump()) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 50);
+    }
+    io.Drain(kDrainMs);
+  }
+};
+
+class SystemSerial : public SerialLibrary {
+ public:
+  bool SerialOpen(int16_t port, uint16_t rate, char parity, uint8_t data_bits, uint8_t stop_bits,
+                  uint16_t receive_queue, uint16_t transmit_queue, bool raise) override {
+    if (port < 1 || port > 4 || ports_[port]) return false;
+    auto speed = SpeedForRate(rate);
+    if (!speed) return false;
+    std::string device = SerialDevicePath(port);
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (isatty(fd) != 1 || !SetUpLine(fd, *speed, parity, data_bits, stop_bits)) {
+      close(fd);
+      return false;
+    }
+    if (raise) {
+      int lines = TIOCM_DTR | TIOCM_RTS;
+      ioctl(fd, TIOCMBIS, &lines);  // a device without modem lines refuses; that is fine
+    }
+    auto p = std::make_unique<OpenPort>();
+    p->fd = fd;
+    p->io = LineIo(fd);
+    p->rx_size = receive_queue;
+    p->tx_size = transmit_queue;
+    ports_[port] = std::move(p);
+    return true;
+  }
+
+  void SerialClose(int16_t port, bool drop_dtr) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return;
+    p->SendRest();
+    if (drop_dtr) {
+      int lines = TIOCM_DTR | TIOCM_RTS;
+      ioctl(p->fd, TIOCMBIC, &lines);
+    }
+    close(p->fd);
+    ports_[port].reset();
+  }
+
+  uint8_t SerialModemStatus(int16_t port) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return 0;
+    p->Pump();
+    if (p->io.hung_up()) return 0;
+    int lines = p->io.ModemLines();
+    // A device without modem lines (a pseudo-terminal) has its carrier until it hangs up.
+    if (lines < 0) return 0xB0;
+    uint8_t status = 0;
+    if (lines & TIOCM_CTS) status |= 0x10;
+    if (lines & TIOCM_DSR) status |= 0x20;
+    if (lines & TIOCM_RNG) status |= 0x40;
+    if (lines & TIOCM_CAR) status |= 0x80;
+    return status;
+  }
+
+  bool SerialPut(int16_t port, uint8_t byte) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return false;
+    p->Pump();
+    if (p->io.hung_up()) return true;  // the line is gone; the byte goes with it
+    if (p->tx.size() >= p->tx_size) return false;
+    p->tx.push_back(byte);
+    p->Pump();
+    return true;
+  }
+
+  bool SerialPeek(int16_t port, uint8_t& byte) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return false;
+    p->Pump();
+    if (p->rx.empty()) return false;
+    byte = p->rx.front();
+    return true;
+  }
+
+  bool SerialGet(int16_t port, uint8_t& byte) override {
+    byte = 0xFF;
+    OpenPort* p = Find(port);
+    if (p == nullptr) return false;
+    p->Pump();
+    if (p->rx.empty()) return false;
+    byte = p->rx.front();
+    p->rx.pop_front();
+    return true;
+  }
+
+  void CloseAll() override {
+    for (int16_t port = 1; port <= 4; ++port) SerialClose(port, true);
+  }
+
+  int WaitHandle(int16_t port) override {
+    OpenPort* p = Find(port);
+    return p != nullptr ? p->fd : -1;
+  }
+
+  bool OutputPending(int16_t port) override {
+    OpenPort* p = Find(port);
+    return p != nullptr && !p->tx.empty();
+  }
+
+ private:
+  OpenPort* Find(int16_t port) {
+    if (port < 1 || port > 4) return nullptr;
+    return ports_[port].get();
+  }
+
+  std::array<std::unique_ptr<OpenPort>, 5> ports_;
+};
+
+}  // namespace
+
+SerialLibrary& SystemSerialLibrary() {
+  static SystemSerial library;
+  return library;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,12 @@
+// The PC tick counter from the local time of day, and the program's one wait.
+#pragma once
+
+#include "door/session_clock.h"
+
+namespace tarvik {
+
+inline constexpr uint32_t kLastTickOfDay = 1573039;
+
+SessionTimer& SystemSessionTimer();
+
+}  // namespace tarvik

@@ -1,0 +1,260 @@
+#include "door/door_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/fake_timer.h"
+#include "door/recording_backends.h"
+#include "door/session_clock.h"
+#include "support/recording_console.h"
+#include "support/step_outcome.h"
+
+namespace tarvik::test {
+namespace {
+
+class DoorChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_door = DoorChannelState{};
+    timer.SetSeconds(1000);
+    g_session = SessionClock{1000, 5, 5, 1000};
+  }
+
+  // Opens COM1 through the FOSSIL or, when `fossil` is false, the serial library.
+  void Open(bool fossil) {
+    if (fossil) backends.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+  }
+  CallerSide& Caller(bool fossil) {
+    return fossil ? backends.fossil.caller : backends.serial.caller;
+  }
+  const std::string& Local(bool fossil) {
+    return fossil ? backends.fossil.local : backends.echo.bytes;
+  }
+
+  RecordingConsole console;
+  FakeTimer timer;
+  RecordingBackends backends;
+};
+
+struct PortCase {
+  const char* port;
+  bool fossil_served;  // a FOSSIL serves the port the text names
+  bool opened;
+  bool fossil_mode;
+  std::vector<std::string> fossil_calls;
+  std::vector<std::string> serial_calls;
+};
+
+TEST_F(DoorChannelTest, PortTextChoosesTheBackEnd) {
+  const PortCase cases[] = {
+      {"COM0", true, false, false, {}, {"SerialOpen 0 2400 N 8 1 128 4096 1"}},
+      {"COM2", true, true, true, {"Init 1", "SetLine A3 1"}, {}},
+      {"COM2", false, true, false, {"Init 1"}, {"SerialOpen 2 2400 N 8 1 128 4096 1"}},
+      {"COM4", false, true, false, {"Init 3"}, {"SerialOpen 4 2400 N 8 1 128 4096 1"}},
+      // No port digit: the FOSSIL port stays as it was (COM1), the library gets port 0.
+      {"COMX", false, false, false, {"Init 0"}, {"SerialOpen 0 2400 N 8 1 128 4096 1"}},
+      {"CO", false, false, false, {"Init 0"}, {"SerialOpen 0 2400 N 8 1 128 4096 1"}},
+      {"COM7", false, false, false, {"Init 0"}, {"SerialOpen 7 2400 N 8 1 128 4096 1"}},
+  };
+  for (const PortCase& c : cases) {
+    SCOPED_TRACE(c.port);
+    RecordingBackends fresh;
+    g_door = DoorChannelState{};
+    uint16_t served_port = c.port[3] >= '1' && c.port[3] <= '4' ? c.port[3] - '1' : 0;
+    if (c.fossil_served) fresh.fossil.served = {served_port};
+    EXPECT_EQ(DoorOpen(c.port, "2400"), c.opened);
+    EXPECT_EQ(g_door.FossilActive, c.fossil_mode);
+    EXPECT_EQ(fresh.fossil.calls, c.fossil_calls);
+    EXPECT_EQ(fresh.serial.calls, c.serial_calls);
+    // The echo stream is open exactly in direct mode after a successful open.
+    EXPECT_EQ(fresh.echo.is_open, c.opened && !c.fossil_mode);
+  }
+}
+
+TEST_F(DoorChannelTest, BaudTextSelectsLineCodeAndDirectRate) {
+  struct RateCase {
+    const char* baud;
+    const char* fossil_call;
+    const char* serial_call;
+  };
+  const RateCase cases[] = {
+      {"14400", "SetLine 03 0", "SerialOpen 1 1200 N 8 1 128 4096 1"},
+      {"600", "SetLine 63 0", "SerialOpen 1 2400 N 8 1 128 4096 1"},
+      {"57600", "SetLine A3 0", "SerialOpen 1 2400 N 8 1 128 4096 1"},
+      {"38400", "SetLine 23 0", "SerialOpen 1 38400 N 8 1 128 4096 1"},
+      {"300", "SetLine 43 0", "SerialOpen 1 300 N 8 1 128 4096 1"},
+      {"3", "SetLine 23 0", "SerialOpen 1 300 N 8 1 128 4096 1"},
+      {"1200", "SetLine 83 0", "SerialOpen 1 1200 N 8 1 128 4096 1"},
+      {"19200", "SetLine 03 0", "SerialOpen 1 19200 N 8 1 128 4096 1"},
+      {"1", "SetLine 03 0", "SerialOpen 1 1200 N 8 1 128 4096 1"},
+      {"4800", "SetLine C3 0", "SerialOpen 1 4800 N 8 1 128 4096 1"},
+      {"9600", "SetLine E3 0", "SerialOpen 1 9600 N 8 1 128 4096 1"},
+      {"", "SetLine A3 0", "SerialOpen 1 2400 N 8 1 128 4096 1"},
+  };
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.baud);
+    RecordingBackends with_fossil;
+    with_fossil.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", c.baud));
+    EXPECT_EQ(with_fossil.fossil.calls.back(), c.fossil_call);
+    RecordingBackends direct;
+    ASSERT_TRUE(DoorOpen("COM1", c.baud));
+    EXPECT_EQ(direct.serial.calls.back(), c.serial_call);
+  }
+}
+
+TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
+  for (bool fossil : {true, false}) {
+    SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
+    RecordingBackends fresh;
+    if (fossil) fresh.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+    DoorSendLine(true, "abc");
+    DoorClearScreen(true);
+    DoorSendText(false, "quiet");
+    CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+    EXPECT_EQ(caller.sent, "abc\n\r\x1b[2Jquiet");
+    // Only what was sent with echo reaches the local screen, byte for byte.
+    EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, "abc\n\r\x1b[2J");
+  }
+}
+
+TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
+  struct LineCase {
+    std::string typed;
+    std::string line;
+    std::string echoed;
+    std::string left;  // still waiting after the line
+  };
+  const LineCase cases[] = {
+      {"ab\bc\r", "ac", "ab\bc\r", ""},
+      {"ab\x1b", "", "ab\x1b", ""},
+      {"\n", "", "\n", ""},
+      {"\b\bx\r", "x", "\b\bx\r", ""},
+      {"a\x01\r", "a\x01", "a\x01\r", ""},
+      {std::string(300, 'x') + "\r", std::string(255, 'x'), std::string(300, 'x') + "\r", ""},
+      // Keys sent as escape sequences are one key each and are ignored.
+      {"ab\x1b[Ac\r", "abc", "abc\r", ""},
+      {"a\x1bOPb\r", "ab", "ab\r", ""},
+      {"a\x1b[1;5Cb\r", "ab", "ab\r", ""},
+      {"\x1b[15~\r", "", "\r", ""},
+      // An escape followed by anything else is a lone escape; the rest is the next answer.
+      {"ab\x1bxy\r", "", "ab\x1b", "xy\r"},
+      {"ab\rcd\r", "ab", "ab\r", "cd\r"},
+  };
+  for (bool fossil : {true, false}) {
+    for (const LineCase& c : cases) {
+      SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + c.typed);
+      RecordingBackends fresh;
+      if (fossil) fresh.fossil.served = {0};
+      ASSERT_TRUE(DoorOpen("COM1", "2400"));
+      CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+      caller.Type(c.typed);
+      EXPECT_EQ(DoorReadLine(true).str(), c.line);
+      EXPECT_EQ(caller.sent, c.echoed);
+      EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, c.echoed);
+      EXPECT_EQ(std::string(caller.incoming.begin(), caller.incoming.end()), c.left);
+    }
+  }
+}
+
+TEST_F(DoorChannelTest, LocalKeyWinsOverWaitingCallerCharacter) {
+  Open(true);
+  backends.fossil.caller.Type("r");
+  console.keys = {'L'};
+  EXPECT_EQ(DoorReadChar(), 'L');
+  EXPECT_EQ(DoorReadChar(), 'r');
+}
+
+TEST_F(DoorChannelTest, LostCarrierEndsEveryOperationWithoutMadeUpCharacters) {
+  for (bool fossil : {true, false}) {
+    SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
+    RecordingBackends fresh;
+    if (fossil) fresh.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+    CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+    const std::string& local = fossil ? fresh.fossil.local : fresh.echo.bytes;
+
+    // Half an answer, then the line drops: what was typed is kept, nothing is added.
+    caller.Type("ab");
+    caller.hang_up_when_drained = true;
+    EXPECT_EQ(DoorReadLine(true).str(), "ab");
+    EXPECT_EQ(caller.sent, "ab");
+    EXPECT_FALSE(DoorCarrier());
+    EXPECT_EQ(DoorReadChar(), kNoChar);
+    EXPECT_EQ(DoorReadLine(true).str(), "");
+    EXPECT_EQ(caller.sent, "ab");
+    EXPECT_EQ(local, "ab");
+  }
+}
+
+TEST_F(DoorChannelTest, DirectSendWaitsOutFullQueueButDropsWithoutCarrier) {
+  Open(false);
+  backends.serial.queue_full_for = 3;
+  DoorSendChar(false, 'x');
+  EXPECT_EQ(backends.serial.caller.sent, "x");
+  EXPECT_EQ(backends.serial.put_calls, 4);
+
+  backends.serial.caller.carrier = false;
+  backends.serial.queue_full_for = 1000;
+  backends.serial.put_calls = 0;
+  DoorSendChar(true, 'y');
+  EXPECT_EQ(backends.serial.put_calls, 1);
+  EXPECT_EQ(backends.serial.caller.sent, "x");
+  EXPECT_EQ(backends.echo.bytes, "y");  // the local screen still shows it
+}
+
+TEST_F(DoorChannelTest, ReadCharEndsWhenTimeOrPatienceRunsOut) {
+  struct TimeCase {
+    const char* what;
+    int16_t allowed;
+    double seconds_per_wait;
+  };
+  // Five minutes end 270 seconds after the base time; with a long allowance the 300-second
+  // inactivity limit ends the wait instead.
+  const TimeCase cases[] = {{"allowance", 5, 30}, {"inactivity", 60, 7}};
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingBackends fresh;
+    fresh.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+    timer.SetSeconds(1000);
+    g_session = SessionClock{1000, c.allowed, c.allowed, 0};
+    timer.seconds_per_wait = c.seconds_per_wait;
+    EXPECT_EQ(DoorReadChar(), kNoChar);
+    EXPECT_EQ(g_session.TimeLeft, 0);
+    EXPECT_EQ(g_session.LastActivity, 1000);
+    EXPECT_EQ(fresh.fossil.caller.sent, "");
+  }
+  EXPECT_LE(timer.longest_wait_ms, 1000);
+}
+
+TEST_F(DoorChannelTest, CloseKeepsTheCallAndTheEndOfTheProgramDropsIt) {
+  Open(false);
+  DoorClose();
+  EXPECT_EQ(backends.serial.calls.back(), "SerialClose 1 keep");
+  EXPECT_TRUE(backends.serial.dtr);
+  EXPECT_FALSE(backends.echo.is_open);
+
+  ASSERT_TRUE(DoorOpen("COM1", "2400"));
+  backends.serial.CloseAll();
+  EXPECT_FALSE(backends.serial.dtr);
+
+  RecordingBackends fossil;
+  fossil.fossil.served = {2};
+  ASSERT_TRUE(DoorOpen("COM3", "2400"));
+  DoorClose();
+  EXPECT_EQ(fossil.fossil.calls.back(), "DeInit 2");
+}
+
+TEST_F(DoorChannelTest, FailingEchoStreamIsARunTimeFailure) {
+  backends.echo.open_error = 5;
+  StepOutcome outcome = RunStep([] { DoorOpen("COM1", "2400"); });
+  EXPECT_TRUE(outcome.failed());
+  EXPECT_EQ(outcome.failure_code, 5);
+}
+
+}  // namespace
+}  // namespace tarvik::test
