@@ -1,0 +1,17 @@
+#include "books/text_log_line.h"
+
+#include "run/run_state.h"
+#include "translog/transfer_log.h"
+
+namespace tarvik {
+
+std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name) {
+  return entry.Date.str() + " " + entry.Time.str() + " " + entry.Path.str() + " - " +
+         std::string(caller_name) + "  - BiModem";
+}
+
+void AppendTextLogLine(const DownloadEntry& entry) {
+  if (g_run.TextLogEnabled) OpenTextLog().WriteLine(TextLogLine(entry, g_run.CallerName));
+}
+
+}  // namespace tarvik

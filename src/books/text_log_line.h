@@ -1,0 +1,18 @@
+// Lines in the transfer program's own text log, one per file booked; the line does not tell
+// the direction.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "translog/transfer_lists.h"
+
+namespace tarvik {
+
+// Date, time, path, " - ", the caller's name, "  - BiModem".
+std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name);
+
+// Appends the entry's line to the open text log when the text log is on.
+void AppendTextLogLine(const DownloadEntry& entry);
+
+}  // namespace tarvik

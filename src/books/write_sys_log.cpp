@@ -1,0 +1,38 @@
+// WriteSysLog: one line per transferred file in the board's own activity log, uploads first.
+// The log is only ever appended to; a board without one gets none.
+#include "books/books_steps.h"
+#include "run/current_procedure.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string SysLogLine(const DownloadEntry& entry, std::string_view what) {
+  return "> " + entry.Time.str() + "  " + std::string(what) + entry.Path.str();
+}
+
+}  // namespace
+
+void WriteSysLog() {
+  g_run.CurrentProcedure = tags::kWriteSysLog;
+  if (g_run.UploadCount <= 0 && g_run.DownloadCount <= 0) return;
+  const std::string& path = g_run.SystemLogFile.str();
+  {
+    TextReader probe;
+    if (TextReader::Open(path, &probe) != kDosOk) return;
+  }
+  TextWriter log;
+  if (int err = TextWriter::OpenAppend(path, &log); err != kDosOk) Fail(err);
+  for (int i = 0; i < g_run.UploadCount; ++i) {
+    log.WriteLine(SysLogLine(g_run.Uploads[i], "Upload [Bimodem] "));
+  }
+  for (int i = 0; i < g_run.DownloadCount; ++i) {
+    log.WriteLine(SysLogLine(g_run.Downloads[i], "Download [Bimodem] "));
+  }
+  log.Close();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,24 @@
+// How one transfer-log record becomes a list entry: the name in 8.3 upper case, the date and
+// time as text, the description trimmed and cut.
+#pragma once
+
+#include <string>
+
+#include "translog/transfer_lists.h"
+#include "translog/transfer_log_record.h"
+
+namespace tarvik {
+
+inline constexpr std::size_t kMaxDescription = 45;
+
+// The record's file name, every component cut to 8.3 and upper-cased.
+std::string LoggedName(const TransferLogRecord& record);
+
+// The record's description without trailing blanks, then cut to 45 characters (so a 45th
+// character that is a blank stays).
+std::string LoggedDescription(const TransferLogRecord& record);
+
+// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path.
+DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name);
+
+}  // namespace tarvik
