@@ -21,7 +21,9 @@ class CallerRecord {
   uint16_t BaudRate() const { return GetU16(bytes_, 0); }
   // The name as long as its length byte says, but never past the record's end.
   std::string UserName() const;
-  std::array<uint8_t, 4> UserFlags() const { return {bytes_[361], bytes_[362], bytes_[363], bytes_[364]}; }
+  std::array<uint8_t, 4> UserFlags() const {
+    return {bytes_[361], bytes_[362], bytes_[363], bytes_[364]};
+  }
   uint16_t SecurityLevel() const { return GetU16(bytes_, 373); }
   uint16_t TotalUploadFiles() const { return GetU16(bytes_, 377); }
   uint16_t TotalDownloadFiles() const { return GetU16(bytes_, 379); }

@@ -1,13 +1,13 @@
-// PLACEHOLDER: the configuration steps are built by a later change; these let the run go on.
+// PLACEHOLDER: these configuration steps wait for the shared text routines; they let the run
+// go on meanwhile.
 #include "config/config_steps.h"
 
 namespace tarvik {
 
 void ReadTarvikConfig() {}
 void ReadConfig() {}
-void WritePathList() {}
-std::string ReadDorInfo() { return {}; }
-std::string ReadLimits(std::string_view allowance) { return std::string(allowance); }
-void UpdateUser() {}
+std::string ReadLimits(std::string_view allowance) {
+  return std::string(allowance);
+}
 
 }  // namespace tarvik

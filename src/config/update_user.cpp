@@ -1,0 +1,44 @@
+// Writes the caller's record back for the board. The new record goes to a file beside the old
+// one and replaces it only once it is safely on disk, so a crash or a full disk can never
+// leave the board with an empty or partial record.
+#include "config/config_steps.h"
+#include "config/time_stats.h"
+#include "run/current_procedure.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "util/record_file.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr const char* kCallerFile = "ExitInfo.BBS";
+constexpr const char* kNewCallerFile = "ExitInfo.$$$";
+
+void WriteNewRecord() {
+  RecordFile out;
+  if (int err = RecordFile::Open(kNewCallerFile, CallerRecord::kSize, OpenMode::kCreate, &out);
+      err != kDosOk) {
+    Fail(err);
+  }
+  out.Write(g_run.Caller.bytes());
+  out.Sync();
+  out.Close();
+}
+
+}  // namespace
+
+void UpdateUser() {
+  g_run.CurrentProcedure = tags::kUpdateUser;
+  GetTimeStats();
+  try {
+    WriteNewRecord();
+    if (int err = RenameReplacing(kNewCallerFile, kCallerFile); err != kDosOk) Fail(err);
+  } catch (const RunFailure&) {
+    // The old record stays; only the half-written new one goes.
+    DeleteFile(kNewCallerFile);
+    throw;
+  }
+}
+
+}  // namespace tarvik

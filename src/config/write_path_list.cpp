@@ -1,0 +1,43 @@
+// The list of directories the caller may download from, for the transfer program to read.
+#include "config/area_record.h"
+#include "config/config_steps.h"
+#include "run/console.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "util/record_file.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+bool AreaFlagsAllow(const AreaRecord& area, const CallerRecord& caller) {
+  std::array<uint8_t, 4> need = area.AreaFlags();
+  std::array<uint8_t, 4> have = caller.UserFlags();
+  for (std::size_t i = 0; i < need.size(); ++i) {
+    if (have[i] < need[i]) return false;
+  }
+  return true;
+}
+
+// No tag of its own: a failure here is traced to the configuration reading before it.
+void WritePathList() {
+  ConsoleWriteLine("Writing: " + g_run.PathListFile.str());
+  RecordFile areas;
+  if (RecordFile::Open("Files.RA", AreaRecord::kSize, OpenMode::kRead, &areas) != kDosOk) {
+    ConsoleWriteLine("Cannot locate Files.RA file!");
+    EndRun();
+  }
+  TextWriter list;
+  if (int err = TextWriter::Create(g_run.PathListFile, &list); err != kDosOk) Fail(err);
+  AreaRecord area;
+  // A partial last record ends the list like an empty one: a truncated area file still
+  // gives the caller the areas before it rather than stopping the transfer.
+  while (areas.TryRead(area.bytes()) && !area.IsEmpty()) {
+    if (AreaFlagsAllow(area, g_run.Caller) && g_run.Caller.SecurityLevel() >= area.AreaSecurity()) {
+      list.WriteLine(area.AreaPath());
+    }
+  }
+  areas.Close();
+  list.Close();
+}
+
+}  // namespace tarvik
