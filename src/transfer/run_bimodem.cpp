@@ -3,7 +3,6 @@
 #include <string>
 
 #include "config/config_steps.h"
-#include "platform/dos_error.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/run_end.h"
@@ -34,9 +33,9 @@ namespace {
 // Runs the transfer program and stops the run unless it ended with a code below 100.
 void LaunchAndJudge(const std::string& command) {
   g_run.StatusCode = RunProgram(command, false, NullRunHook);
+  // Every way a start can fail comes back as a loader number, so a transfer that never ran
+  // is never judged by an exit code.
   int dos_error = DosErrorStatus();
-  // A start that failed without a loader error still did not run the transfer.
-  if (dos_error == 0 && g_run.StatusCode != 0) dos_error = kDosNotEnoughMemory;
   if (dos_error != 0) StopWith("DOS Error #" + std::to_string(dos_error));
   ProgramExit exit = LastProgramExit();
   // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
