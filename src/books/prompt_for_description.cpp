@@ -30,8 +30,10 @@ void SendGreeting() {
 }
 
 // The caller's Enter, not echoed. The time left is counted in every pass, so a caller who
-// stays connected and sends nothing is timed out like one who stops typing.
+// stays connected and sends nothing is timed out like one who stops typing; the wait for
+// the caller begins now, not when the program started.
 bool WaitForEnter() {
+  g_session.LastActivity = SecondsSinceMidnight();
   int last = kNoChar;
   do {
     GiveUpTimeSlice();

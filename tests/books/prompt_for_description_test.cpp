@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "books/books_step_fixture.h"
+#include "books/books_steps.h"
+#include "door/door_backends.h"
+#include "door/fake_timer.h"
+#include "door/session_clock.h"
+#include "platform/fossil_port.h"
+#include "run/current_procedure.h"
+#include "support/caller_line.h"
+#include "support/step_outcome.h"
+
+namespace tarvik::test {
+namespace {
+
+const std::string kRuler = "              [" + std::string(49, '-') + "]";
+
+std::string Greeting() {
+  return "\x1b[2J"
+         "Tarvik v2.1 - from the Tarvik project\n\r"
+         "\n\r"
+         "The following files were uploaded with no file descriptions!\n\r"
+         "You can add descriptions directly into your Bimodem.Pth file\n\r"
+         "before uploading and you will bypass this prompt!\n\r"
+         "\n\r"
+         "Press [Enter] to Continue: ";
+}
+
+std::string Questions(bool private_uploads) {
+  return std::string("\n\r") + "Please enter File Descriptions for the following files:\n\r" +
+         (private_uploads ? "(Begin Descriptions with a '/' for Private Uploads.)\n\r" : "") +
+         "\n\r" + kRuler + "\n\r";
+}
+
+// One question as the caller sees it: the name, spaces up to column 16, the echoed answer.
+std::string Asked(const std::string& name, const std::string& echoed) {
+  return name + std::string(name.size() < 15 ? 15 - name.size() : 0, ' ') + echoed + "\n\r";
+}
+
+class PromptTest : public BooksStepTest {
+ protected:
+  PromptTest() : line(CallerLine::kSocketPair) {
+    g_run.PortName = "COM1";
+    g_run.BaudText = "2400";
+    g_run.BaudOverride = "";
+    fossil_env.emplace("TARVIK_FOSSIL_COM1", std::to_string(line.door_fd()));
+  }
+  ~PromptTest() override { SystemFossil().ReleaseAll(); }
+
+  void Upload(const std::string& name, const std::string& description = "", bool on_disk = true) {
+    if (on_disk) dir.Write("UP/" + name, std::string(1536, 'x'));
+    AddUpload("C:\\UP\\" + name, description);
+  }
+
+  // Runs the step while `caller` plays the caller's side on the line.
+  StepOutcome RunWithCaller(const std::function<void(CallerLine&)>& caller) {
+    std::thread t([&] { caller(line); });
+    StepOutcome outcome = RunStep(PromptForDescription);
+    t.join();
+    return outcome;
+  }
+
+  // The listing in the upload directory, in whatever letter case it was created.
+  std::string Listing(std::string_view name) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "UP")) {
+      std::string host = entry.path().filename().string();
+      if (strcasecmp(host.c_str(), std::string(name).c_str()) == 0)
+        return ReadHostFile(entry.path());
+    }
+    return "(missing)";
+  }
+
+  CallerLine line;
+  std::optional<ScopedEnv> fossil_env;
+};
+
+// Answers each question once it is asked.
+void Answer(CallerLine& line, const std::vector<std::pair<std::string, std::string>>& answers) {
+  ASSERT_TRUE(line.ReadUntil("Continue: "));
+  line.Send("\r");
+  ASSERT_TRUE(line.ReadUntil(kRuler + "\n\r"));
+  for (const auto& [name, answer] : answers) {
+    ASSERT_TRUE(line.ReadUntil(Asked(name, "").substr(0, 15)));
+    line.Send(answer);
+    ASSERT_TRUE(line.ReadUntil(answer.back() == '\x1b' ? "\x1b\n\r" : "\r\n\r"));
+  }
+  line.ReadFor(std::chrono::milliseconds(100));
+}
+
+TEST_F(PromptTest, WholeDialogueListsTheAnswers) {
+  g_run.PrivateUploads = true;
+  dir.Write("UP/FILES.BBS", "OLD.ZIP       Old one\r\n\x1a");
+  Upload("FOO.ZIP");
+  Upload("BAR.TXT", "Has one");
+  Upload("GONE.ZIP", "", false);
+  Upload("FILENAME.EXT");
+  Upload("LONG.DAT");
+  Upload("ESC.ZIP");
+  Upload("EMPTY.ZIP");
+  Upload("ARROW.ZIP");
+  Upload("BACK.ZIP");
+  Upload("CTRL.ZIP");
+  const std::string control(
+      "a\0b\x1a"
+      "c\r",
+      6);
+  const std::string sixty(60, 'L');
+  StepOutcome outcome = RunWithCaller([&](CallerLine& l) {
+    Answer(l, {{"FOO.ZIP", "Great game\r"},
+               {"FILENAME.EXT", "/My own work\r"},
+               {"LONG.DAT", sixty + "\r"},
+               {"ESC.ZIP", "abc\x1b"},
+               {"EMPTY.ZIP", "\r"},
+               {"ARROW.ZIP", "\x1b[Aok\x1bOB\r"},
+               {"BACK.ZIP", "\\Not private\r"},
+               {"CTRL.ZIP", control}});
+  });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(g_run.CurrentProcedure, tags::kPromptForDescription);
+
+  std::string expected = Greeting() + Questions(true) + Asked("FOO.ZIP", "Great game\r") +
+                         Asked("FILENAME.EXT", "/My own work\r") + Asked("LONG.DAT", sixty + "\r") +
+                         Asked("ESC.ZIP", "abc\x1b") + Asked("EMPTY.ZIP", "\r") +
+                         Asked("ARROW.ZIP", "ok\r") + Asked("BACK.ZIP", "\\Not private\r") +
+                         Asked("CTRL.ZIP", control);
+  EXPECT_EQ(line.received(), expected);
+  EXPECT_EQ(console.echoed, expected);
+  EXPECT_EQ(console.delayed_ms, 2000u);
+  EXPECT_EQ(Listing("FILES.BBS"),
+            "OLD.ZIP       Old one\r\n"
+            "FOO.ZIP       Great game\r\n"
+            "LONG.DAT      " +
+                std::string(45, 'L') +
+                "\r\n"
+                "ARROW.ZIP     ok\r\n"
+                "BACK.ZIP      \\Not private\r\n"
+                "CTRL.ZIP      a b c\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "FILENAME.EXT  /My own work\r\n");
+}
+
+TEST_F(PromptTest, WithoutPrivateUploadsEveryAnswerGoesToFilesBbs) {
+  g_run.BaudOverride = "9600";
+  Upload("FOO.ZIP");
+  StepOutcome outcome = RunWithCaller([](CallerLine& l) { Answer(l, {{"FOO.ZIP", "/Mine\r"}}); });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(g_run.BaudText, "9600");
+  EXPECT_EQ(line.received(), Greeting() + Questions(false) + Asked("FOO.ZIP", "/Mine\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       /Mine\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
+}
+
+TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterLeavesTheListingsAlone) {
+  g_run.PrivateUploads = true;
+  Upload("FOO.ZIP");
+  StepOutcome outcome = RunWithCaller([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: "));
+    l.Send("xy");  // not echoed, and no Enter
+    l.HangUp();
+  });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(line.received(), Greeting());
+  EXPECT_EQ(Listing("FILES.BBS"), "(missing)");
+  EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
+}
+
+TEST_F(PromptTest, CallerWhoHangsUpDuringTheQuestionsKeepsWhatWasTyped) {
+  Upload("ONE.ZIP");
+  Upload("TWO.ZIP");
+  Upload("THREE.ZIP");
+  StepOutcome outcome = RunWithCaller([](CallerLine& l) {
+    Answer(l, {{"ONE.ZIP", "First\r"}});
+    ASSERT_TRUE(l.ReadUntil("TWO.ZIP        "));
+    l.Send("Half");
+    ASSERT_TRUE(l.ReadUntil("Half"));
+    l.HangUp();
+  });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(Listing("FILES.BBS"),
+            "ONE.ZIP       First\r\n"
+            "TWO.ZIP       Half\r\n");
+  // The rest is still asked on the dead line, and no made-up character is echoed.
+  EXPECT_NE(console.echoed.find("Half\n\rTHREE.ZIP      \n\r"), std::string::npos);
+}
+
+TEST_F(PromptTest, SilentCallerIsTimedOutBeforeEnter) {
+  FakeTimer timer;
+  timer.SetSeconds(50000);
+  g_session.LastActivity = 50000;
+  timer.seconds_per_wait = 20;
+  Upload("FOO.ZIP");
+  StepOutcome outcome = RunWithCaller([](CallerLine& l) { l.ReadUntil("Continue: "); });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(g_session.TimeLeft, 0);
+  EXPECT_EQ(g_session.AllowedMinutes, 5);
+  EXPECT_EQ(Listing("FILES.BBS"), "(missing)");
+}
+
+TEST_F(PromptTest, InactivityIsCountedFromTheQuestionNotFromTheStartOfTheRun) {
+  FakeTimer timer;
+  timer.SetSeconds(50000);
+  g_session.LastActivity = 40000;  // the transfer took hours
+  Upload("FOO.ZIP");
+  StepOutcome outcome = RunWithCaller([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Answer(l, {{"FOO.ZIP", "Late but fine\r"}});
+  });
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       Late but fine\r\n");
+}
+
+TEST_F(PromptTest, PortThatCannotBeOpenedShowsNothing) {
+  fossil_env.reset();
+  ScopedEnv no_fossil("TARVIK_FOSSIL_COM1", "");
+  ScopedEnv device("TARVIK_COM1", dir / "no-such-device");
+  dir.Write("UP/FILES.BBS", "OLD.ZIP       Old one\r\n");
+  Upload("FOO.ZIP");
+  StepOutcome outcome = RunStep(PromptForDescription);
+  EXPECT_TRUE(outcome.returned());
+  EXPECT_EQ(console.echoed, "");
+  EXPECT_EQ(console.delayed_ms, 0u);
+  EXPECT_EQ(Listing("FILES.BBS"), "OLD.ZIP       Old one\r\n");
+}
+
+}  // namespace
+}  // namespace tarvik::test
