@@ -62,7 +62,9 @@ TEST_F(DoorChannelTest, PortTextChoosesTheBackEnd) {
     SCOPED_TRACE(c.port);
     RecordingBackends fresh;
     g_door = DoorChannelState{};
-    uint16_t served_port = c.port[3] >= '1' && c.port[3] <= '4' ? c.port[3] - '1' : 0;
+    std::string_view port(c.port);
+    char digit = port.size() > 3 ? port[3] : '\0';
+    uint16_t served_port = digit >= '1' && digit <= '4' ? digit - '1' : 0;
     if (c.fossil_served) fresh.fossil.served = {served_port};
     EXPECT_EQ(DoorOpen(c.port, "2400"), c.opened);
     EXPECT_EQ(g_door.FossilActive, c.fossil_mode);
