@@ -1,0 +1,38 @@
+// Text routines over code page 437 bytes: trimming, words, upper case and 8.3 path cutting.
+// All are pure; inputs longer than a text's 255 characters are taken by their first 255.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+// A set of byte values: the delimiters of the word routines.
+using CharSet = std::bitset<256>;
+
+// The set holding only the space, which every configuration reader uses: tabs and other
+// control characters are part of words.
+CharSet SpaceSet();
+
+// Drops trailing characters of code 32 or less; leading blanks stay.
+std::string TrimRight(std::string_view s);
+
+// 1-based position of the first character of word n (1 = first), 0 when there is none.
+int WordStart(int n, std::string_view s, const CharSet& delims);
+
+// Word n (1 = first) without its delimiters, empty when there is none.
+std::string WordAt(int n, std::string_view s, const CharSet& delims);
+
+// 'a'..'z' to capitals; accented letters to their code page 437 capital or plain letter.
+char UpCaseChar(char c);
+
+std::string UpperCase(std::string_view s);
+
+// Cuts every component of a DOS path to 8.3 form; delimiters are NUL, ':' and '\' only.
+std::string ShortenPath(std::string_view path);
+
+// Cuts one path component to 8.3 form around its last dot.
+std::string ShortenName(std::string_view name);
+
+}  // namespace tarvik
