@@ -8,19 +8,8 @@
 #include "run/run_end.h"
 #include "run/run_state.h"
 #include "transfer/bimodem_command.h"
-#include "util/run_program.h"
-
-// TEMPORARY until the file size lookup is committed: an existence test of the same meaning.
-#if __has_include("util/file_size.h")
 #include "util/file_size.h"
-#else
-#include "platform/file.h"
-namespace tarvik {
-inline bool FileSizeKB(std::string_view path) {
-  return LookupFile(path).has_value();
-}
-}  // namespace tarvik
-#endif
+#include "util/run_program.h"
 
 namespace tarvik {
 namespace {

@@ -54,9 +54,12 @@ TEST_F(RunBimodemTest, LaunchesWithTheCommandLineAndShowsIt) {
             (std::vector<std::string>{"/C", "C:\\BIMODEM\\BIMODEM.CFG", std::string("/\x10", 2),
                                       "T$R$V$K.TMP", "/B", "2400", "/S", "300000", "/T", "45",
                                       "/E0", "/F"}));
-  EXPECT_EQ(Screen(1),
-            "\xFE C:\\BIMODEM\\BIMODEM.EXE /C C:\\BIMODEM\\BIMODEM.CFG /B 2400 /S 300000 /T 45 "
-            "/E0 /F");
+  // 81 characters: the line wraps onto row 2 before the caller's name goes to row 25.
+  std::string line =
+      "\xFE C:\\BIMODEM\\BIMODEM.EXE /C C:\\BIMODEM\\BIMODEM.CFG /B 2400 /S 300000 /T 45 "
+      "/E0 /F";
+  EXPECT_TRUE(console.written.ends_with(line + "Current Caller: JOHN DOE")) << console.written;
+  EXPECT_EQ(Screen(1) + Screen(2), line);
   EXPECT_EQ(Screen(25), "Current Caller: JOHN DOE");
 }
 
