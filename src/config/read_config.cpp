@@ -1,0 +1,38 @@
+// The transfer program's settings, then the caller's record as the board left it.
+#include "config/bimodem_settings.h"
+#include "config/config_steps.h"
+#include "run/console.h"
+#include "run/current_procedure.h"
+#include "run/run_end.h"
+#include "run/run_state.h"
+#include "util/record_file.h"
+
+namespace tarvik {
+
+namespace {
+
+void ReadCallerRecord() {
+  ConsoleGotoXY(1, 1);
+  ConsoleWrite("Reading ExitInfo.BBS    ");
+  RecordFile exit_info;
+  if (RecordFile::Open("ExitInfo.BBS", CallerRecord::kSize, OpenMode::kRead, &exit_info) !=
+      kDosOk) {
+    ConsoleWriteLine("ExitInfo.BBS File NOT found!");
+    EndRun();
+  }
+  // A record shorter than its size is a short-read failure: a half record must never be
+  // written back to the board as if it were whole.
+  exit_info.Read(g_run.Caller.bytes());
+  exit_info.Close();
+  g_run.CallerName = g_run.Caller.UserName();
+}
+
+}  // namespace
+
+void ReadConfig() {
+  g_run.CurrentProcedure = tags::kReadConfig;
+  ReadBiModemSettings();
+  ReadCallerRecord();
+}
+
+}  // namespace tarvik

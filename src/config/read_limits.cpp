@@ -1,0 +1,70 @@
+#include "config/read_limits.h"
+
+#include <string>
+
+#include "config/config_steps.h"
+#include "run/console.h"
+#include "run/run_state.h"
+#include "util/number_text.h"
+#include "util/strings.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kLevelWord = 1;
+constexpr int kRatioWord = 8;
+
+// A word that is no number counts 0, as the board's own tools read it. A level or ratio
+// outside 0..65535 cannot be a 16-bit field; such a line sets no rule rather than a
+// wrapped-around one (a level of -1 would otherwise reach every caller).
+std::optional<uint16_t> LimitField(std::string_view line, int word) {
+  NumberText number = TextToNumber(WordAt(word, line, SpaceSet()));
+  if (number.out_of_range) return std::nullopt;
+  if (number.error_position != 0) return 0;
+  if (!number.Fits<uint16_t>()) return std::nullopt;
+  return static_cast<uint16_t>(number.value);
+}
+
+}  // namespace
+
+uint32_t RoundedRatio(uint16_t downloads, uint16_t uploads) {
+  uint32_t whole = downloads / uploads;
+  uint32_t twice_rest = 2u * (downloads % uploads);
+  if (twice_rest > uploads || (twice_rest == uploads && whole % 2 == 1)) ++whole;
+  return whole;
+}
+
+LimitsVerdict JudgeLimitsLine(std::string_view line, const CallerRecord& caller) {
+  std::optional<uint16_t> level = LimitField(line, kLevelWord);
+  std::optional<uint16_t> ratio = LimitField(line, kRatioWord);
+  if (!level || !ratio || *ratio == 0 || caller.SecurityLevel() > *level) {
+    return LimitsVerdict::kPassOver;
+  }
+  uint16_t uploads = caller.TotalUploadFiles();
+  uint16_t downloads = caller.TotalDownloadFiles();
+  bool too_many = uploads > 0 ? *ratio < RoundedRatio(downloads, uploads) : downloads > *ratio;
+  return too_many ? LimitsVerdict::kExhausted : LimitsVerdict::kAllowed;
+}
+
+// The caller's tag stays in place: a failure here belongs to the transfer launch.
+std::string ReadLimits(std::string_view allowance) {
+  ConsoleGotoXY(1, 1);
+  ConsoleWrite("Reading Limits.Ctl    ");
+  if (allowance == kExhaustedAllowance) return std::string(allowance);
+  TextReader limits;
+  if (TextReader::Open("Limits.Ctl", &limits) != kDosOk) return std::string(allowance);
+  do {
+    g_run.LineBuffer = limits.ReadLine(255);
+    LimitsVerdict verdict = JudgeLimitsLine(g_run.LineBuffer, g_run.Caller);
+    if (verdict != LimitsVerdict::kPassOver) {
+      limits.Close();
+      return std::string(verdict == LimitsVerdict::kExhausted ? kExhaustedAllowance : allowance);
+    }
+  } while (!limits.AtEnd());
+  limits.Close();
+  return std::string(allowance);
+}
+
+}  // namespace tarvik
