@@ -1,6 +1,8 @@
 #include "books/counter_rule.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "util/number_text.h"
 
@@ -23,13 +25,16 @@ std::string_view CounterText(std::string_view line) {
 
 }  // namespace
 
-std::string RaiseCounter(std::string_view line) {
+std::string RaiseCounter(std::string_view line, int* error_position) {
   if (line.size() < kBracketAt + 1 || line[kBracketAt] != '[') {
     std::string out(line);
     out.insert(std::min(out.size(), kBracketAt), "[1]");
     return out;
   }
-  int64_t count = static_cast<int64_t>(TextToNumber(CounterText(line))) + 1;
+  NumberText counter = TextToNumber(CounterText(line));
+  if (error_position != nullptr) *error_position = counter.error_position;
+  int64_t count = counter.value;
+  if (count < std::numeric_limits<int64_t>::max()) ++count;
   std::string out(line);
   // The old count goes up to the line's first "]"; a "]" at column 15 or before, or none,
   // leaves nothing to remove.

@@ -8,6 +8,7 @@
 namespace tarvik {
 
 // The line after one more download of its file. Lines of any length are handled whole.
-std::string RaiseCounter(std::string_view line);
+// `error_position`, when given, receives the counter text's conversion status (0: a number).
+std::string RaiseCounter(std::string_view line, int* error_position = nullptr);
 
 }  // namespace tarvik

@@ -28,7 +28,11 @@ void RaiseCountersIn(const std::string& directory, const std::string& listed) {
     // Long lines are carried whole: a listing line is never cut by a counter update.
     std::string line = in.ReadLine(kUnlimited);
     // A plain prefix test: letter case counts, and 'READ' also matches 'README.TXT'.
-    if (line.starts_with(listed)) line = RaiseCounter(line);
+    if (line.starts_with(listed)) {
+      int status = 0;
+      line = RaiseCounter(line, &status);
+      g_run.StatusCode = static_cast<int16_t>(status);
+    }
     out.WriteLine(line);
   }
   in.Close();

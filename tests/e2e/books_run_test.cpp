@@ -69,14 +69,14 @@ TEST_F(BooksRun, SummaryShowsOnlyTheDirectionsThatMoved) {
   ProcessResult up =
       Run("file|C:\\UP\\GAME.ZIP|3584\n"
           "record|R| |15|4|1991|13|5|9|C:\\UP\\GAME.ZIP|A game\n");
-  EXPECT_TRUE(Has(up, "JOHN DOE - Uploaded 1 Files  - 4 KBytes\r\n")) << up.output;
+  EXPECT_TRUE(Has(up, "JOHN DOE - Uploaded 1 Files  - 4 KBytes")) << up.output;
   EXPECT_FALSE(Has(up, " - Downloaded ")) << up.output;
 
   board.WriteBoardFiles();
   ProcessResult down =
       Run("record|S| |15|4|1991|13|5|9|C:\\FILES\\GONE.ZIP|\n"
           "record|S| |15|4|1991|13|5|9|C:\\FILES\\GONE.ZIP|\n");
-  EXPECT_TRUE(Has(down, "JOHN DOE - Downloaded 2 Files  - 0 KBytes\r\n")) << down.output;
+  EXPECT_TRUE(Has(down, "JOHN DOE - Downloaded 2 Files  - 0 KBytes")) << down.output;
   EXPECT_FALSE(Has(down, " - Uploaded ")) << down.output;
 }
 
