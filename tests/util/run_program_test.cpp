@@ -2,7 +2,11 @@
 // their order, the terminal hand-over, and the start error and exit code read back.
 #include "util/run_program.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
+
+#include "platform/signals.h"
 
 #include "support/recording_console.h"
 #include "support/run_process.h"
@@ -93,6 +97,50 @@ TEST_F(RunProgramTest, ProgramThatRunsGivesResultZeroAndItsExitCode) {
   EXPECT_EQ(LastProgramExit().code, 5);
   EXPECT_FALSE(LastProgramExit().by_signal);
   EXPECT_EQ(console.events, (std::vector<std::string>{"0", "suspend", "resume", "2", "3"}));
+}
+
+// Each form of command, run for real: what the program got and the hook's calls around it.
+TEST_F(RunProgramTest, EachFormOfCommandRunsWithItsHookCalls) {
+  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
+  ScopedEnv args("TARVIK_SIM_ARGS", dir / "args");
+  UseScenario("");
+  const std::vector<std::string> ran = {"0", "suspend", "resume", "2", "3"};
+  struct Case {
+    std::string command;
+    std::string args;
+    std::vector<std::string> events;
+  } cases[] = {
+      {test::SimulatorBinary() + "  /X  1", "/X\n1\n", ran},
+      {test::SimulatorBinary(), "", ran},
+      {"", "", {"0", "1", "suspend", "resume", "3"}},
+  };
+  for (const Case& c : cases) {
+    console.events.clear();
+    std::filesystem::remove(dir / "args");
+    EXPECT_EQ(RunProgram(c.command, false, Hook()), 0) << c.command;
+    EXPECT_EQ(test::ReadHostFile(dir / "args"), c.args) << c.command;
+    EXPECT_EQ(console.events, c.events) << c.command;
+  }
+  EXPECT_GT(kb_for_shell, 0);
+}
+
+// An interrupt key pressed while the child runs is the child's: the door neither acts on
+// it nor keeps it for later.
+TEST_F(RunProgramTest, InterruptDuringTheChildIsNotKept) {
+  sigset_t old_mask;
+  sigprocmask(SIG_SETMASK, nullptr, &old_mask);
+  struct sigaction old[4];
+  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+  for (int i = 0; i < 4; ++i) sigaction(kSignals[i], nullptr, &old[i]);
+  InstallRunSignals();
+
+  // Tabs are not word separators for the command, so the script reaches the shell whole.
+  EXPECT_EQ(RunProgram("/bin/sh -c kill\t-INT\t$PPID", false, NullRunHook), 0);
+  EXPECT_EQ(LastProgramExit().code, 0);
+  EXPECT_FALSE(TakeInterrupt());
+
+  for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &old[i], nullptr);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
 }
 
 TEST_F(RunProgramTest, ProgramKilledBySignalHasNoExitCode) {
