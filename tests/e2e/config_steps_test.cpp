@@ -134,7 +134,8 @@ TEST(ConfigSteps, TheDownloadRatioCanExhaustTheAllowance) {
     bbs.WriteScenario("exit|150\n");
     ProcessResult r = bbs.RunDoor();
     EXPECT_EQ(AllowanceGiven(bbs), c.allowance) << c.what << "\n" << r.output;
-    EXPECT_TRUE(Has(r.output, "Reading Limits.Ctl    ")) << c.what;
+    // The exact text, trailing spaces and all, is checked at the step itself.
+    EXPECT_TRUE(Has(r.output, "Reading Limits.Ctl")) << c.what;
   }
 }
 
