@@ -94,6 +94,14 @@ TEST_F(BooksRun, CountersStayWhenTheOperatorTurnedThemOff) {
             "> 13:05:09  Download [Bimodem] C:\\FILES\\DOC.TXT\r\n");
 }
 
+TEST_F(BooksRun, ADescriptionCannotAddALineToTheListing) {
+  ProcessResult r =
+      Run("file|C:\\UP\\GAME.ZIP|1024\n"
+          "record|R| |15|4|1991|13|5|9|C:\\UP\\GAME.ZIP|Nice\rFAKE.ZIP      Injected\x1A\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "GAME.ZIP      Nice FAKE.ZIP      Injected\r\n");
+}
+
 TEST_F(BooksRun, NoSystemLogIsNoErrorAndIsNotCreated) {
   std::filesystem::remove(board.dir.path() / "LOGS" / "SYSTEM.LOG");
   ProcessResult r =

@@ -110,6 +110,12 @@ TEST_F(ReadLogTest, DateAndTimeComeFromTheRecordBytes) {
   EXPECT_EQ(g_run.Downloads[0].Time, "13:05:09");
 }
 
+TEST_F(ReadLogTest, AnInvalidDateIsStoredWithItsDateBlanked) {
+  ASSERT_TRUE(Read(LogOf({{.day = 31, .month = 2, .year = 1991}})).returned());
+  ASSERT_EQ(g_run.UploadCount, 1);
+  EXPECT_EQ(g_run.Uploads[0].Date, "  -   -  ");
+}
+
 TEST_F(ReadLogTest, TheRecordBytesAreReadAtTheirOffsets) {
   // Bytes 15, 4, 199, 7 (1991), any, 9, 5, 13.
   std::string log = RecordBytes({});
