@@ -16,7 +16,7 @@ namespace {
 constexpr int kLevelWord = 1;
 constexpr int kRatioWord = 8;
 
-// A word that is no number counts 0, as the board's own tools read it. A level or ratio
+// A word that is no number counts 0, as every converted text of the run does. A level or ratio
 // outside 0..65535 cannot be a 16-bit field; such a line sets no rule rather than a
 // wrapped-around one (a level of -1 would otherwise reach every caller).
 std::optional<uint16_t> LimitField(std::string_view line, int word) {

@@ -14,7 +14,7 @@ class ReadCallerTest : public ConfigStepTest {
 
 TEST_F(ReadCallerTest, KeepsTheWholeRecordAndTakesTheName) {
   CallerSpec spec;
-  spec.name = "SARAH CONNOR";
+  spec.name = "MARY SMITH";
   spec.security = 0x1234;
   spec.today_download_kb = -5;
   spec.login_seconds = -1;
@@ -23,7 +23,7 @@ TEST_F(ReadCallerTest, KeepsTheWholeRecordAndTakesTheName) {
   ASSERT_TRUE(RunStep(ReadConfig).returned());
   const auto& bytes = g_run.Caller.bytes();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), record);
-  EXPECT_EQ(g_run.CallerName, "SARAH CONNOR");
+  EXPECT_EQ(g_run.CallerName, "MARY SMITH");
   EXPECT_EQ(g_run.Caller.SecurityLevel(), 0x1234);
   EXPECT_EQ(g_run.Caller.TodayDownloadKB(), -5);
   EXPECT_EQ(g_run.Caller.LoginSeconds(), -1);
