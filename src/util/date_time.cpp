@@ -88,8 +88,12 @@ int32_t DateFromDMY(int16_t day_in, int16_t month_in, int16_t year_in) {
   return (year % 100) * 1461 / 4 + (year / 100) * 146097 / 4 + (153 * month + 2) / 5 + day + 59;
 }
 
+bool IsDate(int32_t date) {
+  return date >= 0 && date <= kLastDate;
+}
+
 DMY DMYFromDate(int32_t date) {
-  if (date < 0) return {};
+  if (!IsDate(date)) return {};
   if (date <= 30) return {static_cast<int16_t>(date + 1), 1, kFirstYear};
   if (date <= 59) return {static_cast<int16_t>(date - 30), 2, kFirstYear};
   int32_t t = 4 * (date - 59) - 1;
@@ -110,7 +114,7 @@ DMY DMYFromDate(int32_t date) {
 }
 
 uint8_t WeekdayOf(int32_t date) {
-  if (date < 0) return 7;
+  if (!IsDate(date)) return 7;
   return static_cast<uint8_t>((date + 6) % 7);
 }
 
@@ -120,7 +124,7 @@ int32_t TimeFromHMS(uint8_t hours, uint8_t minutes, uint8_t seconds) {
 }
 
 HMS HMSFromTime(int32_t time) {
-  if (time < 0) return {};
+  if (time < 0 || time > kLastTime) return {};
   int32_t hours = time / 3600;
   int32_t minutes = (time - hours * 3600) / 60;
   int32_t seconds = time - hours * 3600 - minutes * 60;
@@ -173,7 +177,7 @@ std::string FormatDMY(std::string_view picture, int16_t day, int16_t month, int1
 }
 
 std::string FormatDate(std::string_view picture, int32_t date) {
-  if (date != kNoDate) {
+  if (IsDate(date)) {
     DMY dmy = DMYFromDate(date);
     return FormatDMY(picture, dmy.day, dmy.month, dmy.year);
   }
@@ -199,7 +203,7 @@ std::string FormatTime(std::string_view picture, int32_t time) {
       hours = static_cast<int16_t>(hours - 12);
     }
   }
-  if (time == kNoTime) {
+  if (time < 0 || time > kLastTime) {
     for (char letter : {'h', 'm', 's'}) BlankPictureLetter(out, letter, ' ');
   } else {
     FillPictureField(out, 'h', hours);

@@ -1,7 +1,8 @@
 // Calendar arithmetic and picture formatting of dates and times.
 // A date is a day number counted from 1 January 1600 (day 0) to 31 December 3999 (day
 // 876,581), or -1 for no date. A time is seconds since midnight, 0 to 86,399, or -1.
-// Pictures and their results are texts of at most 40 characters.
+// Any other value counts as no date or no time, so that no number can push the arithmetic
+// past its range. Pictures and their results are texts of at most 40 characters.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace tarvik {
 inline constexpr int32_t kNoDate = -1;
 inline constexpr int32_t kNoTime = -1;
 inline constexpr int32_t kLastDate = 876581;
+inline constexpr int32_t kLastTime = 86399;
 inline constexpr std::size_t kPictureCapacity = 40;
 
 struct DMY {
@@ -26,6 +28,8 @@ struct HMS {
   uint8_t minutes = 0;
   uint8_t seconds = 0;
 };
+
+bool IsDate(int32_t date);
 
 // Years 0 to 99 stand for 1900 to 1999. An invalid date gives kNoDate.
 int32_t DateFromDMY(int16_t day, int16_t month, int16_t year);

@@ -51,8 +51,12 @@ TEST(DMYFromDate, EveryValidDayComesBackAndTheWeekdaysRunOn) {
   EXPECT_EQ(previous.day, 31);
   EXPECT_EQ(previous.month, 12);
   EXPECT_EQ(previous.year, 3999);
-  DMY none = DMYFromDate(kNoDate);
-  EXPECT_EQ(none.day + none.month + none.year, 0);
+  for (int32_t no_date : {kNoDate, kLastDate + 1, INT32_MAX, INT32_MIN}) {
+    DMY none = DMYFromDate(no_date);
+    EXPECT_EQ(none.day + none.month + none.year, 0) << no_date;
+    EXPECT_EQ(WeekdayOf(no_date), 7) << no_date;
+    EXPECT_EQ(FormatDate("dd-nnn-yy", no_date), "  -   -  ") << no_date;
+  }
 }
 
 TEST(Time, SecondsSinceMidnightBothWays) {
@@ -66,8 +70,10 @@ TEST(Time, SecondsSinceMidnightBothWays) {
   EXPECT_EQ(hms.hours, 13);
   EXPECT_EQ(hms.minutes, 5);
   EXPECT_EQ(hms.seconds, 9);
-  hms = HMSFromTime(kNoTime);
-  EXPECT_EQ(hms.hours + hms.minutes + hms.seconds, 0);
+  for (int32_t no_time : {kNoTime, kLastTime + 1, INT32_MIN}) {
+    hms = HMSFromTime(no_time);
+    EXPECT_EQ(hms.hours + hms.minutes + hms.seconds, 0) << no_time;
+  }
 }
 
 TEST(FormatDate, Pictures) {
@@ -130,6 +136,7 @@ TEST(FormatTime, Pictures) {
       {"hh:mm ee", 46800, "13:00 ee"},  // e without t stays
       {"HH:MM:SS", 3725, " 1: 2: 5"},
       {"hh:mm:ss", kNoTime, "  :  :  "},
+      {"hh:mm:ss", kLastTime + 1, "  :  :  "},
       {"hh:mm te", kNoTime, "  :   am"},
       {"mm", 3725, "02"},
       {"h", 86399, "3"},
