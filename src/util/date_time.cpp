@@ -1,5 +1,6 @@
 #include "util/date_time.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/strings.h"
