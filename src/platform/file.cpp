@@ -208,6 +208,15 @@ int RenameReplacing(std::string_view from, std::string_view to) {
   ResolvedPath src = ResolveDosPath(from);
   ResolvedPath dst = ResolveDosPath(to);
   if (src.drive_unmapped || dst.drive_unmapped) return kDosPathNotFound;
+  // The replacement keeps the old file's permissions and, where we may, its owner, so that a
+  // board running under another user can still read and write it.
+  struct stat old {};
+  if (::stat(dst.host.c_str(), &old) == 0) {
+    ::chmod(src.host.c_str(), old.st_mode & 07777);
+    if (::chown(src.host.c_str(), old.st_uid, old.st_gid) != 0) {
+      // Only the owner's own runs can keep the owner; the mode is what matters then.
+    }
+  }
   if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorFromErrno(errno, src.host);
   int dir = ::open(ParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
