@@ -53,11 +53,16 @@ TEST_F(TransferLaunch, TransferProgramGetsTheCommandLine) {
             (std::vector<std::string>{"/C", "C:\\BIMODEM\\BIMODEM.CFG", std::string("/\x10", 2),
                                       "T$R$V$K.TMP", "/B", "2400", "/S", "300000", "/T", "45",
                                       "/E0", "/F"}));
-  EXPECT_TRUE(Has(r,
-                  "\xFE C:\\BIMODEM\\BIMODEM.EXE /C C:\\BIMODEM\\BIMODEM.CFG /B 2400 /S "
-                  "300000 /T 45 /E0 /F"))
+  // The local screen shows the command whole (its 81 characters wrap), the 0xFE square
+  // drawn as its glyph, then the caller on the bottom row.
+  ProcessResult joined;
+  for (char c : r.output) {
+    if (c != '\n') joined.output += c;
+  }
+  EXPECT_TRUE(Has(joined,
+                  "\xE2\x96\xA0 C:\\BIMODEM\\BIMODEM.EXE /C C:\\BIMODEM\\BIMODEM.CFG /B 2400 "
+                  "/S 300000 /T 45 /E0 /FCurrent Caller: JOHN DOE"))
       << r.output;
-  EXPECT_TRUE(Has(r, "Current Caller: JOHN DOE")) << r.output;
 }
 
 TEST_F(TransferLaunch, CodesBelowOneHundredGoOnToTheBookkeeping) {
