@@ -88,8 +88,10 @@ void Answer(CallerLine& line, const std::vector<std::pair<std::string, std::stri
   ASSERT_TRUE(line.ReadUntil(kRuler + "\n\r"));
   for (const auto& [name, answer] : answers) {
     ASSERT_TRUE(line.ReadUntil(Asked(name, "").substr(0, 15)));
+    std::size_t mark = line.received().size();
     line.Send(answer);
-    ASSERT_TRUE(line.ReadUntil(answer.back() == '\x1b' ? "\x1b\n\r" : "\r\n\r"));
+    ASSERT_TRUE(line.ReadUntil(answer.back() == '\x1b' ? "\x1b\n\r" : "\r\n\r",
+                               std::chrono::seconds(10), mark));
   }
   line.ReadFor(std::chrono::milliseconds(100));
 }

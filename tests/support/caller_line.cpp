@@ -93,9 +93,10 @@ bool CallerLine::ReadSome(int timeout_ms) {
   return true;
 }
 
-bool CallerLine::ReadUntil(std::string_view text, std::chrono::milliseconds limit) {
+bool CallerLine::ReadUntil(std::string_view text, std::chrono::milliseconds limit,
+                           std::size_t from) {
   auto deadline = std::chrono::steady_clock::now() + limit;
-  while (received_.find(text) == std::string::npos) {
+  while (received_.size() < from || received_.find(text, from) == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || ended_) return false;

@@ -26,9 +26,11 @@ class CallerLine {
   void CloseDoorEnd();
 
   void Send(std::string_view bytes);
-  // Reads until `text` has been received (or the time passes, or the door's end is gone);
-  // true when it came. Everything received stays in received().
-  bool ReadUntil(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Reads until `text` has been received at or after position `from` of received() (or the
+  // time passes, or the door's end is gone); true when it came. Everything received stays
+  // in received().
+  bool ReadUntil(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(10),
+                 std::size_t from = 0);
   // Reads whatever arrives within `limit`.
   void ReadFor(std::chrono::milliseconds limit);
   // True once the door's end is closed for good (end of file or hang-up).

@@ -1,0 +1,215 @@
+// Whole runs of the door in which uploads arrive without descriptions and the door asks the
+// caller for them over a real line: a socket lent in FOSSIL mode, or a pseudo-terminal
+// opened in direct mode.
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "support/bbs_fixture.h"
+#include "support/caller_line.h"
+
+namespace tarvik::test {
+namespace {
+
+const std::string kRuler = "              [" + std::string(49, '-') + "]";
+
+const std::string kGreeting =
+    "\x1b[2J"
+    "Tarvik v2.1 - from the Tarvik project\n\r"
+    "\n\r"
+    "The following files were uploaded with no file descriptions!\n\r"
+    "You can add descriptions directly into your Bimodem.Pth file\n\r"
+    "before uploading and you will bypass this prompt!\n\r"
+    "\n\r"
+    "Press [Enter] to Continue: ";
+
+const std::string kQuestions =
+    "\n\r"
+    "Please enter File Descriptions for the following files:\n\r"
+    "(Begin Descriptions with a '/' for Private Uploads.)\n\r"
+    "\n\r" +
+    kRuler + "\n\r";
+
+// Two uploads without descriptions and one with.
+const char* kScenario =
+    "record|R| |15|4|1991|13|5|9|C:\\UP\\FOO.ZIP|\n"
+    "file|C:\\UP\\FOO.ZIP|1536\n"
+    "record|R| |15|4|1991|13|5|20|C:\\UP\\HAS.ZIP|Came with one\n"
+    "file|C:\\UP\\HAS.ZIP|100\n"
+    "record|R| |15|4|1991|13|6|0|C:\\UP\\FILENAME.EXT|\n"
+    "file|C:\\UP\\FILENAME.EXT|4096\n"
+    "exit|0\n";
+
+std::string Asked(const std::string& name, const std::string& echoed) {
+  return name + std::string(15 - name.size(), ' ') + echoed + "\n\r";
+}
+
+void EnterThenAnswer(CallerLine& l, const std::vector<std::string>& answers) {
+  ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+  l.Send("\r");
+  ASSERT_TRUE(l.ReadUntil(kRuler + "\n\r"));
+  const char* names[] = {"FOO.ZIP        ", "FILENAME.EXT   "};
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    ASSERT_TRUE(l.ReadUntil(names[i]));
+    std::size_t mark = l.received().size();
+    l.Send(answers[i]);
+    ASSERT_TRUE(l.ReadUntil(answers[i].back() == '\x1b' ? "\x1b\n\r" : "\r\n\r",
+                            std::chrono::seconds(10), mark));
+  }
+}
+
+class DoorDialogue : public ::testing::Test {
+ protected:
+  DoorDialogue() { board.WriteScenario(kScenario); }
+
+  // Runs the door with the line lent as descriptor 5 while `caller` plays the caller.
+  ProcessResult RunOverSocket(const std::function<void(CallerLine&)>& caller,
+                              const std::string& lent = "5") {
+    CallerLine line(CallerLine::kSocketPair);
+    ProcessOptions options;
+    options.inherit = {{5, line.door_fd()}};
+    options.env["TARVIK_FOSSIL_COM1"] = lent;
+    std::thread t([&] { caller(line); });
+    ProcessResult r = board.RunDoor({}, options);
+    line.HangUp();  // ends a caller still waiting for text that will not come
+    t.join();
+    received = line.received();
+    return r;
+  }
+
+  std::string Listing(std::string_view name) const {
+    for (const auto& e : std::filesystem::directory_iterator(board.dir.path() / "UP")) {
+      if (strcasecmp(e.path().filename().c_str(), std::string(name).c_str()) == 0) {
+        return ReadHostFile(e.path());
+      }
+    }
+    return "(missing)";
+  }
+
+  BbsFixture board;
+  std::string received;
+};
+
+TEST_F(DoorDialogue, SocketCallerDescribesBothFiles) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    EnterThenAnswer(l, {"Space game\r", "/Only for me\r"});
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received, kGreeting + kQuestions + Asked("FOO.ZIP", "Space game\r") +
+                          Asked("FILENAME.EXT", "/Only for me\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "FILENAME.EXT  /Only for me\r\n");
+}
+
+TEST_F(DoorDialogue, EscapeAndEmptyAnswersListNothing) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) { EnterThenAnswer(l, {"Oops\x1b", "\r"}); });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received,
+            kGreeting + kQuestions + Asked("FOO.ZIP", "Oops\x1b") + Asked("FILENAME.EXT", "\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "");
+}
+
+TEST_F(DoorDialogue, HangUpBeforeEnterTouchesNoListing) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+    l.HangUp();
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received, kGreeting);
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "");
+}
+
+TEST_F(DoorDialogue, HangUpDuringTheQuestionsKeepsTheAnswersGiven) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    EnterThenAnswer(l, {"Space game\r"});
+    ASSERT_TRUE(l.ReadUntil("FILENAME.EXT   "));
+    l.HangUp();
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "");
+}
+
+TEST_F(DoorDialogue, PortThatCannotBeOpenedShowsNothing) {
+  ProcessOptions options;
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  options.env["TARVIK_COM1"] = board.dir / "no-such-device";
+  ProcessResult r = board.RunDoor({}, options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos) << r.output;
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+}
+
+TEST_F(DoorDialogue, PseudoTerminalCallerInDirectMode) {
+  CallerLine line(CallerLine::kPseudoTerminal);
+  ProcessOptions options;
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  options.env["TARVIK_COM1"] = line.device();
+  std::thread t([&] { EnterThenAnswer(line, {"Space game\r", "\x1b[AUp then text\r"}); });
+  ProcessResult r = board.RunDoor({}, options);
+  t.join();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string dialogue = kGreeting + kQuestions + Asked("FOO.ZIP", "Space game\r") +
+                         Asked("FILENAME.EXT", "Up then text\r");
+  EXPECT_EQ(line.received(), dialogue);
+  // Direct mode shows what it sends on standard output, unchanged.
+  EXPECT_NE(r.output.find(dialogue), std::string::npos) << r.output;
+  EXPECT_EQ(Listing("FILES.BBS"),
+            "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n"
+            "FILENAME.EXT  Up then text\r\n");
+
+  termios t_after{};
+  ASSERT_EQ(tcgetattr(line.door_fd(), &t_after), 0);
+  EXPECT_EQ(cfgetospeed(&t_after), static_cast<speed_t>(B2400));  // the caller's speed
+}
+
+// Closing the channel asks for no hang-up: DTR stays raised for the modem to keep the call.
+TEST_F(DoorDialogue, DtrStaysRaisedAfterTheDialogueWhereTheDeviceReportsIt) {
+  CallerLine line(CallerLine::kPseudoTerminal);
+  int lines = 0;
+  if (ioctl(line.door_fd(), TIOCMGET, &lines) != 0) {
+    GTEST_SKIP() << "a pseudo-terminal reports no modem lines, so DTR cannot be seen here";
+  }
+  ProcessOptions options;
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  options.env["TARVIK_COM1"] = line.device();
+  std::thread t([&] { EnterThenAnswer(line, {"Space game\r", "\r"}); });
+  ProcessResult r = board.RunDoor({}, options);
+  t.join();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  ASSERT_EQ(ioctl(line.door_fd(), TIOCMGET, &lines), 0);
+  EXPECT_NE(lines & TIOCM_DTR, 0);
+}
+
+// A measurement, not a timed test: the processor time the door uses while its caller stays
+// connected and silent for ten seconds.
+TEST_F(DoorDialogue, IdleCallerCostsAlmostNoProcessorTime) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+    l.ReadFor(std::chrono::seconds(10));
+    l.HangUp();
+  });
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+               seconds(before.ru_stime);
+  std::printf("door processor time for a run with a 10 s idle wait: %.3f s\n", cpu);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_LT(cpu, 5.0);
+}
+
+}  // namespace
+}  // namespace tarvik::test
