@@ -17,5 +17,8 @@ bool TakeInterrupt();
 int TerminationSignal();
 // Forgets interrupts that arrived, e.g. while a child program owned the terminal.
 void DiscardInterrupts();
+// After a run that a SIGTERM or SIGHUP ended (its exit procedures done), dies of that signal
+// with its default action, so the parent sees why the door went away. Returns otherwise.
+void EndByTerminationSignal();
 
 }  // namespace tarvik

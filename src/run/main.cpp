@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kVersion);
     return 0;
   }
-  return tarvik::RunTarvik(params);
+  int exit_code = tarvik::RunTarvik(params);
+  tarvik::EndByTerminationSignal();
+  return exit_code;
 }

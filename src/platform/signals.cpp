@@ -1,0 +1,97 @@
+#include "platform/signals.h"
+
+#include <signal.h>
+
+namespace tarvik {
+namespace {
+
+volatile sig_atomic_t g_interrupts = 0;
+volatile sig_atomic_t g_termination = 0;
+
+void OnInterrupt(int) {
+  g_interrupts = g_interrupts + 1;
+}
+
+void OnTermination(int signo) {
+  if (g_termination == 0) g_termination = signo;
+}
+
+sigset_t RunSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+void Handle(int signo, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(signo, &sa, nullptr);
+}
+
+bool AnyRunSignalPending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0) return false;
+  return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+         sigismember(&pending, SIGHUP) == 1;
+}
+
+}  // namespace
+
+void InstallRunSignals() {
+  sigset_t set = RunSignalSet();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  Handle(SIGINT, OnInterrupt);
+  Handle(SIGTERM, OnTermination);
+  Handle(SIGHUP, OnTermination);
+  // A write to a closed line is a lost carrier, and a file over its size limit is a failed
+  // write (101): neither may kill the run before its books are closed.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void DeliverPendingSignals() {
+  if (!AnyRunSignalPending()) return;
+  sigset_t set = RunSignalSet();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool TakeInterrupt() {
+  DeliverPendingSignals();
+  if (g_interrupts <= 0) return false;
+  g_interrupts = g_interrupts - 1;
+  return true;
+}
+
+int TerminationSignal() {
+  DeliverPendingSignals();
+  return g_termination;
+}
+
+void DiscardInterrupts() {
+  // Ignoring a blocked signal throws away the pending one; the handler then comes back.
+  struct sigaction old {};
+  sigaction(SIGINT, nullptr, &old);
+  signal(SIGINT, SIG_IGN);
+  sigaction(SIGINT, &old, nullptr);
+  g_interrupts = 0;
+}
+
+void EndByTerminationSignal() {
+  int signo = g_termination;
+  if (signo == 0) return;
+  signal(signo, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signo);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signo);
+}
+
+}  // namespace tarvik

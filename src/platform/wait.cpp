@@ -1,0 +1,31 @@
+#include "platform/wait.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <vector>
+
+namespace tarvik {
+
+bool WaitForInput(std::span<const int> handles, int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (int h : handles) {
+    if (h >= 0) fds.push_back(pollfd{h, POLLIN, 0});
+  }
+  // The run signals are blocked everywhere else; here they may arrive and end the wait.
+  sigset_t mask;
+  sigprocmask(SIG_SETMASK, nullptr, &mask);
+  sigdelset(&mask, SIGINT);
+  sigdelset(&mask, SIGTERM);
+  sigdelset(&mask, SIGHUP);
+  timespec timeout{};
+  timespec* limit = nullptr;
+  if (timeout_ms >= 0) {
+    timeout.tv_sec = timeout_ms / 1000;
+    timeout.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
+    limit = &timeout;
+  }
+  return ppoll(fds.data(), fds.size(), limit, &mask) > 0;
+}
+
+}  // namespace tarvik
