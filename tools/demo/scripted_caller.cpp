@@ -67,7 +67,9 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
     execv(args[0], args.data());
     _exit(127);
   }
-  close(sv[1]);
+  // A socket's far end belongs to the door alone; a pty's stays open here, or the device
+  // would vanish before the door opens it.
+  if (kind == LineKind::kSocket) close(sv[1]);
   std::string seen;
   bool entered = false;
   std::size_t next_answer = 0;
