@@ -41,7 +41,8 @@ std::string CleanDescription(std::string_view description) {
 }
 
 std::string ListingLine(std::string_view name_and_ext, std::string_view description) {
-  std::string line(name_and_ext);
+  // The name comes from the caller's upload too, so it gets the same cleaning.
+  std::string line = CleanDescription(name_and_ext);
   if (line.size() < kListedNameWidth) line.append(kListedNameWidth - line.size(), ' ');
   line += CleanDescription(description);
   return line;

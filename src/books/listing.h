@@ -28,8 +28,8 @@ PathParts SplitPath(std::string_view path);
 // each become a space.
 std::string CleanDescription(std::string_view description);
 
-// The listed name padded to 14 columns, so the description starts in column 15. The
-// description is cleaned here, so every writer of listing lines gets the same protection.
+// The listed name padded to 14 columns, so the description starts in column 15. Name and
+// description are cleaned here, so every writer of listing lines gets the same protection.
 std::string ListingLine(std::string_view name_and_ext, std::string_view description);
 
 // Opens `listing` (kFilesListing or kPrivateListing) in the upload directory for appending,

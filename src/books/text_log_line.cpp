@@ -1,12 +1,14 @@
 #include "books/text_log_line.h"
 
+#include "books/listing.h"
+
 #include "run/run_state.h"
 #include "translog/transfer_log.h"
 
 namespace tarvik {
 
 std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name) {
-  return entry.Date.str() + " " + entry.Time.str() + " " + entry.Path.str() + " - " +
+  return entry.Date.str() + " " + entry.Time.str() + " " + CleanDescription(entry.Path.str()) + " - " +
          std::string(caller_name) + "  - BiModem";
 }
 

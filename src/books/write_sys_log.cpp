@@ -1,6 +1,7 @@
 // WriteSysLog: one line per transferred file in the board's own activity log, uploads first.
 // The log is only ever appended to; a board without one gets none.
 #include "books/books_steps.h"
+#include "books/listing.h"
 #include "run/current_procedure.h"
 #include "run/run_end.h"
 #include "run/run_state.h"
@@ -11,7 +12,7 @@ namespace tarvik {
 namespace {
 
 std::string SysLogLine(const DownloadEntry& entry, std::string_view what) {
-  return "> " + entry.Time.str() + "  " + std::string(what) + entry.Path.str();
+  return "> " + entry.Time.str() + "  " + std::string(what) + CleanDescription(entry.Path.str());
 }
 
 }  // namespace
