@@ -101,10 +101,12 @@ void AnsiRenderer::Cleared(const Window& w) {
 void AnsiRenderer::CursorMoved(int x, int y) {
   want_x_ = x;
   want_y_ = y;
+  placed_ = false;
 }
 
 void AnsiRenderer::BeforeTake() {
-  if (!out_.empty() || term_x_ != want_x_ || term_y_ != want_y_) MoveTo(want_x_, want_y_);
+  if (!out_.empty() || !placed_) MoveTo(want_x_, want_y_);
+  placed_ = true;
 }
 
 void AnsiRenderer::Redraw() {
@@ -119,6 +121,7 @@ void AnsiRenderer::Redraw() {
   }
   want_x_ = screen_.cursor_x();
   want_y_ = screen_.cursor_y();
+  placed_ = false;
 }
 
 void AnsiRenderer::Finish() {
@@ -137,6 +140,7 @@ void AnsiRenderer::Finish() {
   out_ += "\x1b[?25h";
   want_x_ = term_x_;
   want_y_ = term_y_;
+  placed_ = true;
 }
 
 void AnsiRenderer::Echoed(std::string_view) {

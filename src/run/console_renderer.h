@@ -52,6 +52,7 @@ class AnsiRenderer : public ConsoleRenderer {
 
   int term_x_ = -1, term_y_ = -1;  // where the terminal's cursor is, -1 unknown
   int want_x_ = 0, want_y_ = 0;    // where the model's cursor is
+  bool placed_ = true;             // the terminal's cursor needs no placing
   int attr_ = -1;                  // the terminal's colours, -1 unknown
 };
 
