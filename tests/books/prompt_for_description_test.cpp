@@ -15,34 +15,11 @@
 #include "platform/fossil_port.h"
 #include "run/current_procedure.h"
 #include "support/caller_line.h"
+#include "support/prompt_texts.h"
 #include "support/step_outcome.h"
 
 namespace tarvik::test {
 namespace {
-
-const std::string kRuler = "              [" + std::string(49, '-') + "]";
-
-std::string Greeting() {
-  return "\x1b[2J"
-         "Tarvik v2.1 - from the Tarvik project\n\r"
-         "\n\r"
-         "The following files were uploaded with no file descriptions!\n\r"
-         "You can add descriptions directly into your Bimodem.Pth file\n\r"
-         "before uploading and you will bypass this prompt!\n\r"
-         "\n\r"
-         "Press [Enter] to Continue: ";
-}
-
-std::string Questions(bool private_uploads) {
-  return std::string("\n\r") + "Please enter File Descriptions for the following files:\n\r" +
-         (private_uploads ? "(Begin Descriptions with a '/' for Private Uploads.)\n\r" : "") +
-         "\n\r" + kRuler + "\n\r";
-}
-
-// One question as the caller sees it: the name, spaces up to column 16, the echoed answer.
-std::string Asked(const std::string& name, const std::string& echoed) {
-  return name + std::string(name.size() < 15 ? 15 - name.size() : 0, ' ') + echoed + "\n\r";
-}
 
 class PromptTest : public BooksStepTest {
  protected:
@@ -85,9 +62,9 @@ class PromptTest : public BooksStepTest {
 void Answer(CallerLine& line, const std::vector<std::pair<std::string, std::string>>& answers) {
   ASSERT_TRUE(line.ReadUntil("Continue: "));
   line.Send("\r");
-  ASSERT_TRUE(line.ReadUntil(kRuler + "\n\r"));
+  ASSERT_TRUE(line.ReadUntil(kPromptRuler + "\n\r"));
   for (const auto& [name, answer] : answers) {
-    ASSERT_TRUE(line.ReadUntil(Asked(name, "").substr(0, 15)));
+    ASSERT_TRUE(line.ReadUntil(PromptAsked(name, "").substr(0, 15)));
     std::size_t mark = line.received().size();
     line.Send(answer);
     ASSERT_TRUE(line.ReadUntil(answer.back() == '\x1b' ? "\x1b\n\r" : "\r\n\r",
@@ -127,11 +104,12 @@ TEST_F(PromptTest, WholeDialogueListsTheAnswers) {
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(g_run.CurrentProcedure, tags::kPromptForDescription);
 
-  std::string expected = Greeting() + Questions(true) + Asked("FOO.ZIP", "Great game\r") +
-                         Asked("FILENAME.EXT", "/My own work\r") + Asked("LONG.DAT", sixty + "\r") +
-                         Asked("ESC.ZIP", "abc\x1b") + Asked("EMPTY.ZIP", "\r") +
-                         Asked("ARROW.ZIP", "ok\r") + Asked("BACK.ZIP", "\\Not private\r") +
-                         Asked("CTRL.ZIP", control);
+  std::string expected =
+      PromptGreeting() + PromptQuestions(true) + PromptAsked("FOO.ZIP", "Great game\r") +
+      PromptAsked("FILENAME.EXT", "/My own work\r") + PromptAsked("LONG.DAT", sixty + "\r") +
+      PromptAsked("ESC.ZIP", "abc\x1b") + PromptAsked("EMPTY.ZIP", "\r") +
+      PromptAsked("ARROW.ZIP", "ok\r") + PromptAsked("BACK.ZIP", "\\Not private\r") +
+      PromptAsked("CTRL.ZIP", control);
   EXPECT_EQ(line.received(), expected);
   EXPECT_EQ(console.echoed, expected);
   EXPECT_EQ(console.delayed_ms, 2000u);
@@ -153,7 +131,8 @@ TEST_F(PromptTest, WithoutPrivateUploadsEveryAnswerGoesToFilesBbs) {
   StepOutcome outcome = RunWithCaller([](CallerLine& l) { Answer(l, {{"FOO.ZIP", "/Mine\r"}}); });
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(g_run.BaudText, "9600");
-  EXPECT_EQ(line.received(), Greeting() + Questions(false) + Asked("FOO.ZIP", "/Mine\r"));
+  EXPECT_EQ(line.received(),
+            PromptGreeting() + PromptQuestions(false) + PromptAsked("FOO.ZIP", "/Mine\r"));
   EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       /Mine\r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
 }
@@ -167,7 +146,7 @@ TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterLeavesTheListingsAlone) {
     l.HangUp();
   });
   EXPECT_TRUE(outcome.returned());
-  EXPECT_EQ(line.received(), Greeting());
+  EXPECT_EQ(line.received(), PromptGreeting());
   EXPECT_EQ(Listing("FILES.BBS"), "(missing)");
   EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
 }

@@ -16,28 +16,10 @@
 
 #include "support/bbs_fixture.h"
 #include "support/caller_line.h"
+#include "support/prompt_texts.h"
 
 namespace tarvik::test {
 namespace {
-
-const std::string kRuler = "              [" + std::string(49, '-') + "]";
-
-const std::string kGreeting =
-    "\x1b[2J"
-    "Tarvik v2.1 - from the Tarvik project\n\r"
-    "\n\r"
-    "The following files were uploaded with no file descriptions!\n\r"
-    "You can add descriptions directly into your Bimodem.Pth file\n\r"
-    "before uploading and you will bypass this prompt!\n\r"
-    "\n\r"
-    "Press [Enter] to Continue: ";
-
-const std::string kQuestions =
-    "\n\r"
-    "Please enter File Descriptions for the following files:\n\r"
-    "(Begin Descriptions with a '/' for Private Uploads.)\n\r"
-    "\n\r" +
-    kRuler + "\n\r";
 
 // Two uploads without descriptions and one with.
 const char* kScenario =
@@ -49,14 +31,10 @@ const char* kScenario =
     "file|C:\\UP\\FILENAME.EXT|4096\n"
     "exit|0\n";
 
-std::string Asked(const std::string& name, const std::string& echoed) {
-  return name + std::string(15 - name.size(), ' ') + echoed + "\n\r";
-}
-
 void EnterThenAnswer(CallerLine& l, const std::vector<std::string>& answers) {
   ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
   l.Send("\r");
-  ASSERT_TRUE(l.ReadUntil(kRuler + "\n\r"));
+  ASSERT_TRUE(l.ReadUntil(kPromptRuler + "\n\r"));
   const char* names[] = {"FOO.ZIP        ", "FILENAME.EXT   "};
   for (std::size_t i = 0; i < answers.size(); ++i) {
     ASSERT_TRUE(l.ReadUntil(names[i]));
@@ -104,8 +82,9 @@ TEST_F(DoorDialogue, SocketCallerDescribesBothFiles) {
     EnterThenAnswer(l, {"Space game\r", "/Only for me\r"});
   });
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(received, kGreeting + kQuestions + Asked("FOO.ZIP", "Space game\r") +
-                          Asked("FILENAME.EXT", "/Only for me\r"));
+  EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
+                          PromptAsked("FOO.ZIP", "Space game\r") +
+                          PromptAsked("FILENAME.EXT", "/Only for me\r"));
   EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "FILENAME.EXT  /Only for me\r\n");
 }
@@ -113,8 +92,8 @@ TEST_F(DoorDialogue, SocketCallerDescribesBothFiles) {
 TEST_F(DoorDialogue, EscapeAndEmptyAnswersListNothing) {
   ProcessResult r = RunOverSocket([](CallerLine& l) { EnterThenAnswer(l, {"Oops\x1b", "\r"}); });
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(received,
-            kGreeting + kQuestions + Asked("FOO.ZIP", "Oops\x1b") + Asked("FILENAME.EXT", "\r"));
+  EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
+                          PromptAsked("FOO.ZIP", "Oops\x1b") + PromptAsked("FILENAME.EXT", "\r"));
   EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
@@ -125,7 +104,7 @@ TEST_F(DoorDialogue, HangUpBeforeEnterTouchesNoListing) {
     l.HangUp();
   });
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(received, kGreeting);
+  EXPECT_EQ(received, PromptGreeting());
   EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
@@ -160,8 +139,9 @@ TEST_F(DoorDialogue, PseudoTerminalCallerInDirectMode) {
   ProcessResult r = board.RunDoor({}, options);
   t.join();
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  std::string dialogue = kGreeting + kQuestions + Asked("FOO.ZIP", "Space game\r") +
-                         Asked("FILENAME.EXT", "Up then text\r");
+  std::string dialogue = PromptGreeting() + PromptQuestions(true) +
+                         PromptAsked("FOO.ZIP", "Space game\r") +
+                         PromptAsked("FILENAME.EXT", "Up then text\r");
   EXPECT_EQ(line.received(), dialogue);
   // Direct mode shows what it sends on standard output, unchanged.
   EXPECT_NE(r.output.find(dialogue), std::string::npos) << r.output;
