@@ -72,9 +72,11 @@ class LocalConsole : public Console {
 
   // Sleeps; the keyboard is not read. A Ctrl-Break meanwhile waits for the next write.
   void Delay(uint16_t milliseconds) override {
+    using namespace std::chrono;
     CheckTermination();
-    int64_t deadline = NowMs() + milliseconds;
-    for (int64_t left = milliseconds; left > 0; left = deadline - NowMs()) {
+    auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (auto now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
+      auto left = duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
       WaitForInput({}, static_cast<int>(left));
       CheckTermination();
       NoteInterrupt();
@@ -207,6 +209,8 @@ std::unique_ptr<ConsoleDevice> OpenConsoleDevice() {
 void ConsoleInit() {
   static std::unique_ptr<LocalConsole> console;
   InstallRunSignals();
+  // A console starts with no break pending.
+  DiscardInterrupts();
   auto next = std::make_unique<LocalConsole>(OpenConsoleDevice());
   InstallConsole(next.get());
   console = std::move(next);
