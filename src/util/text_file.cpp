@@ -47,7 +47,9 @@ std::string TextReader::ReadLine(std::size_t capacity, std::source_location wher
   return line;
 }
 
-bool TextReader::AtEnd(std::source_location where) { return Peek(where) < 0; }
+bool TextReader::AtEnd(std::source_location where) {
+  return Peek(where) < 0;
+}
 
 void TextReader::Close(std::source_location where) {
   if (!file_.is_open()) return;
@@ -58,6 +60,16 @@ void TextReader::Close(std::source_location where) {
 // before the failure stay in the file.
 TextWriter::~TextWriter() {
   if (file_.is_open() && !buf_.empty()) file_.Write(buf_.data(), buf_.size());
+}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    if (file_.is_open() && !buf_.empty()) file_.Write(buf_.data(), buf_.size());
+    file_ = std::move(other.file_);
+    buf_ = std::move(other.buf_);
+    other.buf_.clear();
+  }
+  return *this;
 }
 
 int TextWriter::Create(std::string_view dos_path, TextWriter* out) {

@@ -49,7 +49,8 @@ class TextWriter {
   ~TextWriter();
   TextWriter() = default;
   TextWriter(TextWriter&&) = default;
-  TextWriter& operator=(TextWriter&&) = default;
+  // The writer replaced delivers what it was given first, as when it is dropped.
+  TextWriter& operator=(TextWriter&& other) noexcept;
 
   // Creates the file anew (an existing one is emptied).
   static int Create(std::string_view dos_path, TextWriter* out);

@@ -1,0 +1,130 @@
+// The DOS file namespace on Linux: drives, separators, case-insensitive components, and the
+// DOS error numbers of failures.
+#include "platform/dos_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
+namespace tarvik {
+namespace {
+
+using test::ScopedChdir;
+using test::ScopedEnv;
+using test::TempDir;
+
+class DosNamespace : public ::testing::Test {
+ protected:
+  DosNamespace() : drive_("TARVIK_DRIVE_C", root.str()) {
+    root.Write("Bbs/Files/Games/FILES.BBS", "listing");
+    root.Write("up/foo.zip", "zip");
+  }
+  TempDir root;
+
+ private:
+  ScopedEnv drive_;
+};
+
+TEST_F(DosNamespace, ResolvesEachComponentWithoutRegardToCase) {
+  struct Case {
+    const char* dos;
+    const char* host;  // relative to the drive's directory
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\FILES\\GAMES\\Files.Bbs", "Bbs/Files/Games/FILES.BBS"},
+      {"c:/bbs/files/games/files.bbs", "Bbs/Files/Games/FILES.BBS"},
+      {"C:\\UP\\FOO.ZIP", "up/foo.zip"},
+      {"C:\\UP\\NEW.ZIP", "up/NEW.ZIP"},  // a new name is used as written
+      {"C:\\NOWHERE\\X.TXT", "NOWHERE/X.TXT"},
+      {"C:\\UP\\", "up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    ResolvedPath p = ResolveDosPath(c.dos);
+    EXPECT_FALSE(p.drive_unmapped);
+    EXPECT_EQ(std::filesystem::path(p.host).lexically_normal(),
+              (root.path() / c.host).lexically_normal());
+  }
+  EXPECT_EQ(LookupFile("C:\\BBS\\FILES\\GAMES\\FILES.BBS")->size, 7u);
+}
+
+TEST_F(DosNamespace, LettersFoldOnlyInAscii) {
+  EXPECT_TRUE(DosNamesEqual("Files.BBS", "FILES.bbs"));
+  EXPECT_FALSE(DosNamesEqual("\x82T\x82.TXT", "\x90T\x90.TXT"));  // é and É stay apart
+  EXPECT_FALSE(DosNamesEqual("A.TXT", "A.TX"));
+}
+
+TEST_F(DosNamespace, UnmappedDriveNamesNothing) {
+  ResolvedPath p = ResolveDosPath("Q:\\UP\\FOO.ZIP");
+  EXPECT_TRUE(p.drive_unmapped);
+  File f;
+  EXPECT_EQ(File::Open("Q:\\UP\\FOO.ZIP", OpenMode::kRead, &f), kDosPathNotFound);
+  EXPECT_FALSE(LookupFile("Q:\\UP\\FOO.ZIP").has_value());
+}
+
+TEST_F(DosNamespace, RelativeAndHostAbsolutePaths) {
+  ScopedChdir here(root.path() / "up");
+  File f;
+  ASSERT_EQ(File::Open("FOO.ZIP", OpenMode::kRead, &f), kDosOk);
+  EXPECT_EQ(ResolveDosPath("FOO.ZIP").host, "foo.zip");
+  std::string host = root / "up/foo.zip";
+  EXPECT_EQ(ResolveDosPath(host).host, host);
+  EXPECT_TRUE(LookupFile(host).has_value());
+}
+
+TEST_F(DosNamespace, CreatingInAnotherCaseRewritesTheExistingFile) {
+  File f;
+  ASSERT_EQ(File::Open("C:\\BBS\\FILES\\GAMES\\Files.BBS", OpenMode::kCreate, &f), kDosOk);
+  ASSERT_EQ(f.Write("new", 3), kDosOk);
+  ASSERT_EQ(f.Close(), kDosOk);
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(root.path() / "Bbs/Files/Games")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(root.Read("Bbs/Files/Games/FILES.BBS"), "new");
+}
+
+TEST_F(DosNamespace, FailuresCarryDosErrorNumbers) {
+  root.Write("ro/locked.txt", "x");
+  chmod((root / "ro/locked.txt").c_str(), 0444);
+  File f;
+  EXPECT_EQ(File::Open("C:\\UP\\MISSING.ZIP", OpenMode::kRead, &f), kDosFileNotFound);
+  EXPECT_EQ(File::Open("C:\\NOWHERE\\X.TXT", OpenMode::kRead, &f), kDosPathNotFound);
+  EXPECT_EQ(File::Open("C:\\UP", OpenMode::kRead, &f), kDosAccessDenied);  // a directory
+  if (geteuid() != 0) {  // root may write anywhere
+    EXPECT_EQ(File::Open("C:\\RO\\LOCKED.TXT", OpenMode::kReadWrite, &f), kDosAccessDenied);
+  }
+  EXPECT_EQ(DeleteFile("C:\\UP\\MISSING.ZIP"), kDosFileNotFound);
+  File closed;
+  EXPECT_EQ(closed.Write("x", 1), kDosInvalidHandle);
+}
+
+TEST_F(DosNamespace, LookupCountsDirectoriesAndReadOnlyFiles) {
+  root.Write("up/ro.txt", "12345");
+  chmod((root / "up/ro.txt").c_str(), 0444);
+  auto dir = LookupFile("C:\\UP");
+  ASSERT_TRUE(dir.has_value());
+  EXPECT_TRUE(dir->is_directory);
+  EXPECT_EQ(dir->size, 0u);
+  auto ro = LookupFile("C:\\UP\\RO.TXT");
+  ASSERT_TRUE(ro.has_value());
+  EXPECT_EQ(ro->size, 5u);
+}
+
+TEST_F(DosNamespace, WriteFaultSeamFailsWritesAsAFullDisk) {
+  ScopedEnv fault("TARVIK_FAIL_WRITE", "foo.zip");
+  File f;
+  ASSERT_EQ(File::Open("C:\\UP\\FOO.ZIP", OpenMode::kCreate, &f), kDosOk);
+  EXPECT_EQ(f.Write("x", 1), kDosShortWrite);
+}
+
+}  // namespace
+}  // namespace tarvik

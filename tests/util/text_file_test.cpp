@@ -1,0 +1,137 @@
+// Text files as the board's tools keep them: reading line ends, the end mark and capacity
+// cuts; appending after cutting at the end mark; files that may be missing.
+#include "util/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/step_outcome.h"
+#include "support/temp_dir.h"
+
+namespace tarvik {
+namespace {
+
+using test::TempDir;
+
+// Reads `count` lines of at most `capacity` characters each, then whether the end is reached.
+std::vector<std::string> ReadLines(const TempDir& dir, std::string_view bytes, int count,
+                                   std::size_t capacity = 255) {
+  dir.Write("in.txt", bytes);
+  TextReader r;
+  EXPECT_EQ(TextReader::Open(dir / "in.txt", &r), kDosOk);
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(r.ReadLine(capacity));
+  lines.push_back(r.AtEnd() ? "<end>" : "<more>");
+  return lines;
+}
+
+TEST(TextReader, Cases) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int count;
+    std::size_t capacity;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "one\r\ntwo\r\n", 2, 255, {"one", "two", "<end>"}},
+      {"CR alone", "one\rtwo\r", 2, 255, {"one", "two", "<end>"}},
+      {"LF alone, as edited on Linux", "one\ntwo\n", 2, 255, {"one", "two", "<end>"}},
+      {"LF CR is two line ends", "one\n\rtwo", 3, 255, {"one", "", "two", "<end>"}},
+      {"last line without an end", "one\r\ntwo", 2, 255, {"one", "two", "<end>"}},
+      {"0x1A in the middle ends the file",
+       "one\r\nt\x1Awo\r\nthree\r\n",
+       3,
+       255,
+       {"one", "t", "", "<end>"}},
+      {"reading past the end gives empty lines", "only\r\n", 3, 255, {"only", "", "", "<end>"}},
+      {"a long line keeps its start, the rest is skipped",
+       "abcdefgh\r\nnext\r\n",
+       2,
+       3,
+       {"abc", "nex", "<end>"}},
+      {"an empty file is at its end", "", 1, 255, {"", "<end>"}},
+      {"bytes from 128 up pass as they are", "\xFE\xB3\x82\r\n", 1, 255, {"\xFE\xB3\x82", "<end>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadLines(dir, c.bytes, c.count, c.capacity), c.lines);
+  }
+}
+
+TEST(TextReader, LineLongerThanTheBufferIsReadWhole) {
+  TempDir dir;
+  std::string longer(kListingBufferSize + 100, 'x');
+  EXPECT_EQ(ReadLines(dir, longer + "\r\nnext\r\n", 2, kUnlimited),
+            (std::vector<std::string>{longer, "next", "<end>"}));
+}
+
+TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::string early = "a\x1A" + std::string(200, 'b');  // mark 201 bytes from the end
+  const std::vector<Case> cases = {
+      {"end mark at the end", "one\r\n\x1A", "one\r\nadded\r\n"},
+      {"end mark with bytes after it", "one\r\n\x1A\x1A junk", "one\r\nadded\r\n"},
+      {"no end mark", "one\r\n", "one\r\nadded\r\n"},
+      {"end mark too early to be looked at", early, early + "added\r\n"},
+      {"empty file", "", "added\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("log.txt", c.before);
+    TextWriter w;
+    ASSERT_EQ(TextWriter::OpenAppend(dir / "log.txt", &w), kDosOk);
+    w.WriteLine("added");
+    w.Close();
+    EXPECT_EQ(dir.Read("log.txt"), c.after);
+  }
+}
+
+TEST(TextWriter, FileThatMayBeMissingIsCreatedOrAppendedTo) {
+  TempDir dir;
+  TextWriter w;
+  EXPECT_EQ(TextWriter::OpenAppend(dir / "missing.txt", &w), kDosFileNotFound);
+  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
+  w.WriteLine("first");
+  w.Close();
+  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
+  w.WriteLine("second");
+  w.Close();
+  EXPECT_EQ(dir.Read("new.txt"), "first\r\nsecond\r\n");
+}
+
+TEST(TextWriter, WriteFailureIsARunTimeFailure) {
+  TempDir dir;
+  test::ScopedEnv fault("TARVIK_FAIL_WRITE", "full.txt");
+  TextWriter w;
+  ASSERT_EQ(TextWriter::Create(dir / "full.txt", &w), kDosOk);
+  auto outcome = test::RunStep([&] {
+    w.WriteLine("line");
+    w.Close();
+  });
+  EXPECT_TRUE(outcome.failed());
+  EXPECT_EQ(outcome.failure_code, kDosShortWrite);
+}
+
+TEST(TextWriter, MovingOntoAWriterKeepsItsLines) {
+  TempDir dir;
+  TextWriter w;
+  ASSERT_EQ(TextWriter::Create(dir / "a.txt", &w), kDosOk);
+  w.WriteLine("kept");
+  TextWriter other;
+  ASSERT_EQ(TextWriter::Create(dir / "b.txt", &other), kDosOk);
+  w = std::move(other);
+  w.Close();
+  EXPECT_EQ(dir.Read("a.txt"), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace tarvik
