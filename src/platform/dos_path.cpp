@@ -1,6 +1,8 @@
 #include "platform/dos_path.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <vector>
@@ -8,9 +10,13 @@
 namespace tarvik {
 namespace {
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char FoldAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 std::vector<std::string_view> SplitComponents(std::string_view rest) {
   std::vector<std::string_view> parts;
@@ -43,6 +49,34 @@ std::string MatchEntry(const std::string& dir, std::string_view name) {
   closedir(d);
   if (exact || found.empty()) return std::string(name);
   return found;
+}
+
+std::string RealPath(const char* path) {
+  char buf[PATH_MAX];
+  return realpath(path, buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// A path rooted without a drive ("\UP") is rooted on the current drive: the mapped drive
+// whose directory holds the working directory (the deepest one), else the working directory
+// itself. It never reaches the host's own root.
+std::string CurrentDriveRoot() {
+  std::string cwd = RealPath(".");
+  std::string best;
+  std::size_t best_len = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
+    if (root == nullptr || *root == '\0') continue;
+    std::string real = RealPath(root);
+    if (real.empty() || real.size() < best_len) continue;
+    bool inside = cwd == real || real == "/" ||
+                  (cwd.size() > real.size() && cwd.compare(0, real.size(), real) == 0 &&
+                   cwd[real.size()] == '/');
+    if (inside) {
+      best = root;
+      best_len = real.size();
+    }
+  }
+  return best;  // empty: the working directory
 }
 
 std::string Join(const std::string& base, std::string_view name) {
@@ -82,7 +116,7 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
     base = root;
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '\\') {
-    base = "/";
+    base = CurrentDriveRoot();
   }
   std::vector<std::string_view> parts = SplitComponents(rest);
   if (parts.empty()) {

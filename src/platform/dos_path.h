@@ -3,7 +3,9 @@
 //  - "X:" maps to the host directory in the environment variable TARVIK_DRIVE_X;
 //    an unmapped drive names nothing;
 //  - '\' and '/' both separate components; a path without a drive is relative to the working
-//    directory, one beginning with '/' is a host path;
+//    directory, one beginning with '\' to the root of the drive that holds the working
+//    directory (the working directory when no mapped drive does), one beginning with '/' is a
+//    host path;
 //  - each component matches an existing entry case-insensitively (ASCII letters only), and is
 //    used as written when none matches, so new files get the name the program gives them.
 #pragma once
@@ -15,7 +17,7 @@
 namespace tarvik {
 
 struct ResolvedPath {
-  std::string host;         // host path to use
+  std::string host;             // host path to use
   bool drive_unmapped = false;  // the drive letter has no mapping: nothing exists there
 };
 

@@ -78,6 +78,18 @@ TEST_F(DosNamespace, RelativeAndHostAbsolutePaths) {
   EXPECT_TRUE(LookupFile(host).has_value());
 }
 
+TEST_F(DosNamespace, RootedPathWithoutADriveStaysOnTheCurrentDrive) {
+  {
+    ScopedChdir here(root.path() / "Bbs/Files");
+    EXPECT_EQ(std::filesystem::path(ResolveDosPath("\\UP\\FOO.ZIP").host),
+              root.path() / "up/foo.zip");
+  }
+  TempDir elsewhere;  // on no mapped drive: the working directory stands for the root
+  elsewhere.Write("UP/x.txt", "x");
+  ScopedChdir here(elsewhere.path());
+  EXPECT_EQ(ResolveDosPath("\\up\\X.TXT").host, "UP/x.txt");
+}
+
 TEST_F(DosNamespace, CreatingInAnotherCaseRewritesTheExistingFile) {
   File f;
   ASSERT_EQ(File::Open("C:\\BBS\\FILES\\GAMES\\Files.BBS", OpenMode::kCreate, &f), kDosOk);
