@@ -31,12 +31,13 @@ void SendGreeting() {
 
 // The caller's Enter, not echoed. The time left is counted in every pass, so a caller who
 // stays connected and sends nothing is timed out like one who stops typing; the wait for
-// the caller begins now, not when the program started.
+// the caller begins now, not when the program started. A key typed locally is taken only
+// together with a character from the caller, so it must not wake this wait.
 bool WaitForEnter() {
   g_session.LastActivity = SecondsSinceMidnight();
   int last = kNoChar;
   do {
-    GiveUpTimeSlice();
+    GiveUpTimeSlice(/*wake_on_local_key=*/false);
     g_session.TimeLeft = MinutesLeft(g_session.BaseTime, g_session.AllowedMinutes);
     if (DoorCharReady()) last = DoorReadChar();
   } while (DoorCarrier() && g_session.TimeLeft != 0 && last != '\r');

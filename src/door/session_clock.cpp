@@ -61,10 +61,15 @@ int16_t MinutesLeft(int32_t base_time, int16_t allowed_minutes) {
   return static_cast<int16_t>(left);
 }
 
-void GiveUpTimeSlice() {
+void GiveUpTimeSlice(bool wake_on_local_key) {
   if (g_line != nullptr && g_line->Ready()) return;
-  if (ConsoleKeyPressed()) return;
-  int handles[2] = {g_line != nullptr ? g_line->Handle() : -1, TheConsole().InputHandle()};
+  // Asked in every pass, also because that is where a Ctrl-Break or a termination signal is
+  // acted on.
+  bool key_waiting = ConsoleKeyPressed();
+  if (key_waiting && wake_on_local_key) return;
+  // A key already taken in from the keyboard needs no wake-up: only new input does.
+  int handles[2] = {g_line != nullptr ? g_line->Handle() : -1,
+                    key_waiting ? -1 : TheConsole().InputHandle()};
   bool pushing = g_line != nullptr && g_line->OutputPending();
   TheSessionTimer().Wait(handles, pushing ? kOutputSliceMs : kSliceMs);
 }

@@ -57,6 +57,8 @@ int32_t SecondsSinceMidnight();
 int16_t MinutesLeft(int32_t base_time, int16_t allowed_minutes);
 
 // Waits for the caller or the local keyboard, at most a short while, instead of spinning.
-void GiveUpTimeSlice();
+// A wait that does not take local keys passes false, so that a key left waiting does not
+// turn the wait into a spin.
+void GiveUpTimeSlice(bool wake_on_local_key = true);
 
 }  // namespace tarvik

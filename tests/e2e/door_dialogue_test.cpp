@@ -51,9 +51,8 @@ class DoorDialogue : public ::testing::Test {
 
   // Runs the door with the line lent as descriptor 5 while `caller` plays the caller.
   ProcessResult RunOverSocket(const std::function<void(CallerLine&)>& caller,
-                              const std::string& lent = "5") {
+                              const std::string& lent = "5", ProcessOptions options = {}) {
     CallerLine line(CallerLine::kSocketPair);
-    ProcessOptions options;
     options.inherit = {{5, line.door_fd()}};
     options.env["TARVIK_FOSSIL_COM1"] = lent;
     std::thread t([&] { caller(line); });
@@ -189,6 +188,32 @@ TEST_F(DoorDialogue, IdleCallerCostsAlmostNoProcessorTime) {
   std::printf("door processor time for a run with a 10 s idle wait: %.3f s\n", cpu);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_LT(cpu, 5.0);
+}
+
+// The wait for Enter takes a local key only together with the caller's next character; a key
+// left waiting must not turn the wait into a spin.
+TEST_F(DoorDialogue, LocalKeyLeftWaitingDoesNotSpinTheWaitForEnter) {
+  CallerLine keyboard(CallerLine::kPseudoTerminal);
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  ProcessOptions console;
+  console.env["TARVIK_CONSOLE"] = keyboard.device();
+  std::thread screen([&] { keyboard.ReadFor(std::chrono::seconds(8)); });
+  ProcessResult r = RunOverSocket(
+      [&](CallerLine& l) {
+        ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+        keyboard.Send("x");
+        l.ReadFor(std::chrono::seconds(3));
+        l.HangUp();
+      },
+      "5", console);
+  screen.join();
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+               seconds(before.ru_stime);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_LT(cpu, 1.5) << "processor time of a run that waited 3 s with a local key waiting";
 }
 
 }  // namespace
