@@ -1,5 +1,7 @@
 #include "support/console_terminal.h"
 
+#include "support/run_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -87,29 +89,10 @@ TerminalRun RunOnTerminal(ConsoleTerminal& terminal, const std::vector<std::stri
     dup2(tty, 1);
     dup2(tty, 2);
     if (tty > 2) close(tty);
-    for (auto [child_fd, parent_fd] : options.inherit) {
-      if (child_fd == parent_fd) {
-        fcntl(child_fd, F_SETFD, 0);
-      } else {
-        dup2(parent_fd, child_fd);
-      }
-    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    for (const auto& [name, value] : options.env) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecInChild(argv, options);
   }
   if (while_running) while_running(pid);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/run_process.h"
+
 namespace tarvik::test {
 
 class ConsoleTerminal {
@@ -47,12 +49,9 @@ struct TerminalRun {
   int signal = 0;
 };
 
-struct TerminalRunOptions {
-  std::string cwd;
-  std::map<std::string, std::optional<std::string>> env;
-  std::vector<std::pair<int, int>> inherit;  // (child fd, parent fd)
-  int timeout_seconds = 60;
-};
+// Directory, environment, descriptors and time limit as for RunProcess (its `input` is unused:
+// the terminal is the program's input).
+using TerminalRunOptions = ProcessOptions;
 
 // Starts the program in a session of its own with the terminal as its controlling terminal,
 // calls `while_running` with its process id, then waits for it (reading what it draws).

@@ -13,8 +13,35 @@
 
 namespace tarvik::test {
 
-std::string TarvikBinary() { return TARVIK_BINARY; }
-std::string SimulatorBinary() { return std::string(TARVIK_BUILD_DIR) + "/tarvik-sim"; }
+std::string TarvikBinary() {
+  return TARVIK_BINARY;
+}
+std::string SimulatorBinary() {
+  return std::string(TARVIK_BUILD_DIR) + "/tarvik-sim";
+}
+
+void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  for (auto [child_fd, parent_fd] : options.inherit) {
+    if (child_fd == parent_fd) {
+      fcntl(child_fd, F_SETFD, 0);
+    } else {
+      dup2(parent_fd, child_fd);
+    }
+  }
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   int out_pipe[2], in_pipe[2];
@@ -27,26 +54,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(out_pipe[1], 2);
-    for (auto [child_fd, parent_fd] : options.inherit) {
-      if (child_fd == parent_fd) {
-        fcntl(child_fd, F_SETFD, 0);
-      } else {
-        dup2(parent_fd, child_fd);
-      }
-    }
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    for (const auto& [name, value] : options.env) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    ExecInChild(argv, options);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);

@@ -9,21 +9,25 @@
 namespace tarvik::test {
 
 struct ProcessResult {
-  int exit_code = -1;    // -1 when it was killed by a signal
+  int exit_code = -1;  // -1 when it was killed by a signal
   int signal = 0;
-  std::string output;    // standard output and standard error, interleaved
+  std::string output;  // standard output and standard error, interleaved
 };
 
 struct ProcessOptions {
-  std::string cwd;                                   // empty: the current directory
+  std::string cwd;                                        // empty: the current directory
   std::map<std::string, std::optional<std::string>> env;  // set (value) or remove (nullopt)
-  std::string input;                                 // fed to standard input, then closed
+  std::string input;                                      // fed to standard input, then closed
   int timeout_seconds = 60;
   // Extra descriptors the child keeps open, as (child fd, parent fd) pairs.
   std::vector<std::pair<int, int>> inherit;
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// In a forked child: takes the options' descriptors, directory and environment, then runs
+// argv; never returns (126 when the directory is missing, 127 when the program is).
+[[noreturn]] void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options);
 
 // The built door and the transfer simulator.
 std::string TarvikBinary();
