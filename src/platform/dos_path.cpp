@@ -118,13 +118,22 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
   } else if (!rest.empty() && rest[0] == '\\') {
     base = CurrentDriveRoot();
   }
-  std::vector<std::string_view> parts = SplitComponents(rest);
-  if (parts.empty()) {
-    out.host = base.empty() ? "." : base;
-    return out;
+  // A path on a drive, or rooted on the current one, stays inside that drive's directory: a
+  // ".." at its root stays at the root, so no name from a board's or a transfer's file can
+  // reach the host's files outside the mapped drive.
+  bool confined = has_drive || (!rest.empty() && rest[0] == '\\');
+  std::vector<std::string> below;
+  std::string host = base;
+  for (std::string_view part : SplitComponents(rest)) {
+    if (confined && (part == "." || part == "..")) {
+      if (part == ".." && !below.empty()) below.pop_back();
+    } else {
+      below.push_back(MatchEntry(host, part));
+    }
+    host = base;
+    for (const std::string& name : below) host = Join(host, name);
   }
-  for (std::string_view part : parts) base = Join(base, MatchEntry(base, part));
-  out.host = base;
+  out.host = host.empty() ? "." : host;
   return out;
 }
 

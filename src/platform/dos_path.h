@@ -6,6 +6,7 @@
 //    directory, one beginning with '\' to the root of the drive that holds the working
 //    directory (the working directory when no mapped drive does), one beginning with '/' is a
 //    host path;
+//  - on a drive (or rooted on the current one) a ".." never climbs above the drive's root;
 //  - each component matches an existing entry case-insensitively (ASCII letters only), and is
 //    used as written when none matches, so new files get the name the program gives them.
 #pragma once

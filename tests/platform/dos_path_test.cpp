@@ -90,6 +90,32 @@ TEST_F(DosNamespace, RootedPathWithoutADriveStaysOnTheCurrentDrive) {
   EXPECT_EQ(ResolveDosPath("\\up\\X.TXT").host, "UP/x.txt");
 }
 
+// A name from a transfer's log such as C:\FILES\..\..\ETC must not reach the host's files
+// beside the drive's directory: a ".." at the drive's root stays there.
+TEST_F(DosNamespace, ParentStepsNeverLeaveTheDrive) {
+  struct Case {
+    const char* dos;
+    const char* host;  // relative to the drive's directory
+  };
+  const Case cases[] = {
+      {"C:\\UP\\..\\BBS\\FILES\\GAMES\\FILES.BBS", "Bbs/Files/Games/FILES.BBS"},
+      {"C:\\..\\up\\foo.zip", "up/foo.zip"},
+      {"C:\\UP\\..\\..\\..\\OUTSIDE.TXT", "OUTSIDE.TXT"},
+      {"C:..\\.\\UP\\FOO.ZIP", "up/foo.zip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(std::filesystem::path(ResolveDosPath(c.dos).host).lexically_normal(),
+              (root.path() / c.host).lexically_normal());
+  }
+  EXPECT_EQ(ResolveDosPath("C:\\..").host, root.str());
+  ScopedChdir here(root.path() / "Bbs/Files");
+  EXPECT_EQ(std::filesystem::path(ResolveDosPath("\\..\\..\\UP\\FOO.ZIP").host),
+            root.path() / "up/foo.zip");
+  // Relative to the working directory a ".." still climbs as it does on the board.
+  EXPECT_EQ(ResolveDosPath("..\\FILES\\GAMES").host, "../Files/Games");
+}
+
 TEST_F(DosNamespace, CreatingInAnotherCaseRewritesTheExistingFile) {
   File f;
   ASSERT_EQ(File::Open("C:\\BBS\\FILES\\GAMES\\Files.BBS", OpenMode::kCreate, &f), kDosOk);
