@@ -136,6 +136,10 @@ void ConsoleDevice::SetModes(bool taken) {
     // A stopped door would hold the caller's line and leave the terminal in these modes.
     modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    // Another terminal's interrupt key would signal whatever runs in its foreground, never
+    // the door: there it is read as a byte.
+    interrupt_in_band_ = tcgetsid(output_fd_) < 0 && modes.c_cc[VINTR] != _POSIX_VDISABLE;
+    if (interrupt_in_band_) modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   }
   if (SetAttrQuietly(output_fd_, modes) == 0) taken_ = taken;
 }
@@ -169,7 +173,20 @@ std::string ConsoleDevice::ReadAvailable() {
     }
     out.append(buf, static_cast<std::size_t>(n));
   }
+  if (interrupt_in_band_ && !out.empty()) {
+    char key = static_cast<char>(found_->modes.c_cc[VINTR]);
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at)) {
+      out.erase(at, 1);
+      ++interrupts_typed_;
+    }
+  }
   return out;
+}
+
+bool ConsoleDevice::TakeTypedInterrupt() {
+  if (interrupts_typed_ == 0) return false;
+  --interrupts_typed_;
+  return true;
 }
 
 void ConsoleDevice::FlushInput() {

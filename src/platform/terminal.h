@@ -44,6 +44,11 @@ class ConsoleDevice {
   std::string ReadAvailable();
   // Forgets typed-ahead keys.
   void FlushInput();
+  // A terminal that is not the door's controlling terminal sends no signal for its interrupt
+  // key; taken over, it delivers the key as a byte, which ReadAvailable counts here instead.
+  bool InterruptInBand() const { return interrupt_in_band_; }
+  // True once for each interrupt key read since the last call.
+  bool TakeTypedInterrupt();
 
  private:
   ConsoleDevice() = default;
@@ -57,6 +62,8 @@ class ConsoleDevice {
   bool keyboard_lost_ = false;
   bool have_modes_ = false;
   bool taken_ = false;
+  bool interrupt_in_band_ = false;
+  int interrupts_typed_ = 0;
   struct Modes;
   std::unique_ptr<Modes> found_;
 };

@@ -103,6 +103,7 @@ class LocalConsole : public Console {
       return scan;
     }
     for (PollKeys(); ready_.empty(); PollKeys()) {
+      if (break_pending_) ActOnBreak();
       int handle = device_->InputHandle();
       WaitForInput({&handle, 1},
                    keys_.Partial() ? static_cast<int>(KeyDecoder::kEscapeWaitMs) : -1);
@@ -110,6 +111,7 @@ class LocalConsole : public Console {
       NoteInterrupt();
       if (break_pending_) ActOnBreak();
     }
+    if (break_pending_) ActOnBreak();
     PcKey key = ready_.front();
     ready_.pop_front();
     if (key.ch == 0) pending_key_ = key.scan;
@@ -127,6 +129,9 @@ class LocalConsole : public Console {
 
   void Resume() override {
     device_->TakeOver();
+    // An interrupt key the child left unread was the child's.
+    PollKeys();
+    break_pending_ = false;
     if (renderer_) renderer_->Redraw();
     Send();
   }
@@ -155,7 +160,9 @@ class LocalConsole : public Console {
   }
 
   void NoteInterrupt() {
-    if (!ending_ && TakeInterrupt()) break_pending_ = true;
+    if (ending_) return;
+    if (device_->InterruptInBand()) PollKeys();
+    if (TakeInterrupt()) break_pending_ = true;
   }
 
   [[noreturn]] void ActOnBreak() {
@@ -182,6 +189,9 @@ class LocalConsole : public Console {
     int64_t now = NowMs();
     keys_.Feed(device_->ReadAvailable(), now);
     while (auto key = keys_.Next(now)) ready_.push_back(*key);
+    while (device_->TakeTypedInterrupt()) {
+      if (!ending_) break_pending_ = true;
+    }
   }
 
   std::unique_ptr<ConsoleDevice> device_;

@@ -81,7 +81,8 @@ TEST_F(LocalConsoleOnTerminal, EscapeAloneIsTheEscKey) {
 TEST_F(LocalConsoleOnTerminal, KeyboardIsTakenWhileRunningAndGivenBackAtTheEnd) {
   termios during = terminal.Modes();
   EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
-  EXPECT_NE(during.c_lflag & ISIG, 0u);
+  // Not this process's controlling terminal: its interrupt key comes as a byte, not a signal.
+  EXPECT_EQ(during.c_lflag & ISIG, 0u);
   ConsoleWrite("text");
   EndRun();
   EXPECT_TRUE(test::SameModes(terminal.Modes(), found));
@@ -109,6 +110,14 @@ TEST_F(LocalConsoleOnTerminal, CtrlBreakIsActedOnAtTheNextWrite) {
   auto outcome = RunStep([] { ConsoleWrite("working"); });
   EXPECT_EQ(outcome.kind, test::StepOutcome::kBreak);
   ASSERT_TRUE(terminal.ReadUntil("working")) << terminal.drawn();
+  ASSERT_TRUE(terminal.ReadUntil("^C", 2s)) << terminal.drawn();
+}
+
+// The console on a terminal of its own (TARVIK_CONSOLE): the interrupt key typed there signals
+// nobody in this process, yet it is Ctrl-Break, also with a key typed right after it.
+TEST_F(LocalConsoleOnTerminal, InterruptKeyTypedOnAnotherTerminalIsCtrlBreak) {
+  terminal.Type("\x03x");
+  EXPECT_EQ(RunStep([] { ConsoleReadKey(); }).kind, test::StepOutcome::kBreak);
   ASSERT_TRUE(terminal.ReadUntil("^C", 2s)) << terminal.drawn();
 }
 
