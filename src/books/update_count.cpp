@@ -51,6 +51,9 @@ void UpdateCount() {
     PathParts parts = SplitPath(g_run.Downloads[i].Path);
     std::string listed = parts.NameAndExtension();
     ConsoleWriteLine("Updating " + listed);
+    // A path that names no file (a directory, ending in '\') would match every line of the
+    // listing and raise every counter in it.
+    if (listed.empty()) continue;
     RaiseCountersIn(parts.directory, listed);
   }
 }

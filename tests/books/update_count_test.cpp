@@ -57,6 +57,15 @@ TEST_F(UpdateCountTest, EachEntryRewritesItsListingOnce) {
                                          }));
 }
 
+TEST_F(UpdateCountTest, APathThatNamesNoFileRaisesNoCounter) {
+  const std::string listing = CrLfLines({"FOO.ZIP      [12] Some game", "BAR.ZIP       Other"});
+  dir.Write("FILES/FILES.BBS", listing);
+  AddDownload("C:\\FILES\\");
+  ASSERT_TRUE(RunStep(UpdateCount).returned());
+  EXPECT_EQ(dir.Read("FILES/FILES.BBS"), listing);
+  EXPECT_EQ(console.written, "Updating Download Counters....\r\nUpdating \r\n");
+}
+
 TEST_F(UpdateCountTest, DropsTheEndMarkAndKeepsLongLinesWhole) {
   std::string long_tail(300, 'L');
   dir.Write("FILES/FILES.BBS", "FOO.ZIP      [41] " + long_tail + "\r\nBAR.ZIP       " + long_tail +
