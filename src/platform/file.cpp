@@ -152,6 +152,7 @@ int File::Write(const void* buf, std::size_t n) {
     ssize_t w = ::write(fd_, p + done, n - done);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EIO) return kDosWriteFault;
       return DosErrorFromErrno(errno, host_path_);
     }
     if (w == 0) return kDosShortWrite;
