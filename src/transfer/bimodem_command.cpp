@@ -16,35 +16,35 @@ std::string AllowanceTextFor(int16_t today_download_kb, int16_t daily_limit_kb) 
   return std::to_string(daily_limit_kb - today_download_kb) + "000";
 }
 
+namespace {
+
+// The switches and their values in command-line order; the transfer-log switch is the one
+// piece the screen leaves out.
+std::string Switches(const BimodemValues& v, bool with_transfer_log) {
+  std::string s = " /C ";
+  s += v.config_file;
+  if (with_transfer_log) {
+    s += kTransferLogSwitch;
+    s += v.transfer_log;
+  }
+  s += " /B ";
+  s += v.baud;
+  s += " /S ";
+  s += v.allowance;
+  s += " /T ";
+  s += v.minutes;
+  s += " /E0 /F";
+  return s;
+}
+
+}  // namespace
+
 std::string BimodemTail(const BimodemValues& v) {
-  Text<kBimodemTailLimit> tail;
-  tail += " /C ";
-  tail += v.config_file;
-  tail += kTransferLogSwitch;
-  tail += v.transfer_log;
-  tail += " /B ";
-  tail += v.baud;
-  tail += " /S ";
-  tail += v.allowance;
-  tail += " /T ";
-  tail += v.minutes;
-  tail += " /E0 /F";
-  return tail.str();
+  return Text<kBimodemTailLimit>(Switches(v, /*with_transfer_log=*/true)).str();
 }
 
 std::string BimodemScreenLine(std::string_view program, const BimodemValues& v) {
-  std::string line = "\xFE ";
-  line += program;
-  line += " /C ";
-  line += v.config_file;
-  line += " /B ";
-  line += v.baud;
-  line += " /S ";
-  line += v.allowance;
-  line += " /T ";
-  line += v.minutes;
-  line += " /E0 /F";
-  return line;
+  return "\xFE " + std::string(program) + Switches(v, /*with_transfer_log=*/false);
 }
 
 std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code) {
