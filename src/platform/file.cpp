@@ -9,27 +9,16 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/host_path.h"
 
 namespace tarvik {
 namespace {
-
-std::string ParentOf(const std::string& host) {
-  auto slash = host.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return host.substr(0, slash);
-}
-
-bool IsDirectory(const std::string& host) {
-  struct stat st {};
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // DOS's answer for a failed system call on `host`.
 int DosErrorFromErrno(int err, const std::string& host) {
   switch (err) {
     case ENOENT:
-      return IsDirectory(ParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;
+      return HostDirectoryExists(HostParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -219,7 +208,7 @@ int RenameReplacing(std::string_view from, std::string_view to) {
     }
   }
   if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorFromErrno(errno, src.host);
-  int dir = ::open(ParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(HostParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     int rc = ::fsync(dir);
     int err = errno;

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,30 +13,20 @@
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
+#include "platform/fossil_port.h"
+#include "platform/host_path.h"
 
 extern char** environ;
 
 namespace tarvik {
 namespace {
 
-bool DirectoryExists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string ParentOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // The loader's number for each reason a start can fail. Reasons DOS never had get the
 // nearest one, so the run always reports a start failure instead of judging an exit code.
 int DosErrorForStart(int err, const std::string& program) {
   switch (err) {
     case ENOENT:
-      return DirectoryExists(ParentOf(program)) ? kDosFileNotFound : kDosPathNotFound;
+      return HostDirectoryExists(HostParentOf(program)) ? kDosFileNotFound : kDosPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -155,11 +144,8 @@ std::vector<int> CallerLineDescriptors() {
   for (char port = '1'; port <= '4'; ++port) {
     std::optional<std::string> value = GetEnv(std::string("TARVIK_FOSSIL_COM") + port);
     if (!value) continue;
-    std::string_view v(*value);
-    if (v.starts_with("telnet:")) v.remove_prefix(7);
-    int fd = -1;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), fd);
-    if (ec == std::errc() && end == v.data() + v.size() && fd > 2) fds.push_back(fd);
+    std::optional<LentLine> lent = ParseLentLine(*value);
+    if (lent && lent->fd > 2) fds.push_back(lent->fd);
   }
   return fds;
 }

@@ -1,0 +1,14 @@
+// Host paths below the DOS namespace: what a failed open or start needs to tell a missing
+// file (its directory exists) from a missing path.
+#pragma once
+
+#include <string>
+
+namespace tarvik {
+
+// The directory part of a host path: "." for a bare name, "/" for a name at the root.
+std::string HostParentOf(const std::string& host);
+
+bool HostDirectoryExists(const std::string& host);
+
+}  // namespace tarvik
