@@ -51,6 +51,12 @@ std::string MatchEntry(const std::string& dir, std::string_view name) {
   return found;
 }
 
+// The host directory of drive `letter` (upper case); nullptr when the drive is not mapped.
+const char* DriveRoot(char letter) {
+  const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
+  return root == nullptr || *root == '\0' ? nullptr : root;
+}
+
 std::string RealPath(const char* path) {
   char buf[PATH_MAX];
   return realpath(path, buf) != nullptr ? std::string(buf) : std::string();
@@ -64,8 +70,8 @@ std::string CurrentDriveRoot() {
   std::string best;
   std::size_t best_len = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
-    if (root == nullptr || *root == '\0') continue;
+    const char* root = DriveRoot(letter);
+    if (root == nullptr) continue;
     std::string real = RealPath(root);
     if (real.empty() || real.size() < best_len) continue;
     bool inside = cwd == real || real == "/" ||
@@ -105,34 +111,31 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
   std::string_view rest = dos_path;
   bool has_drive = rest.size() >= 2 && rest[1] == ':' &&
                    ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+  bool rooted = !has_drive && rest.starts_with('\\');
   if (has_drive) {
-    std::string var = "TARVIK_DRIVE_";
-    var += FoldAscii(rest[0]);
-    const char* root = std::getenv(var.c_str());
-    if (root == nullptr || *root == '\0') {
+    const char* root = DriveRoot(FoldAscii(rest[0]));
+    if (root == nullptr) {
       out.drive_unmapped = true;
       return out;
     }
     base = root;
     rest.remove_prefix(2);
-  } else if (!rest.empty() && rest[0] == '\\') {
+  } else if (rooted) {
     base = CurrentDriveRoot();
   }
   // A path on a drive, or rooted on the current one, stays inside that drive's directory: a
   // ".." at its root stays at the root, so no name from a board's or a transfer's file can
   // reach the host's files outside the mapped drive.
-  bool confined = has_drive || (!rest.empty() && rest[0] == '\\');
-  std::vector<std::string> below;
-  std::string host = base;
+  bool confined = has_drive || rooted;
+  std::vector<std::string> reached{base};  // the directories walked through, base first
   for (std::string_view part : SplitComponents(rest)) {
     if (confined && (part == "." || part == "..")) {
-      if (part == ".." && !below.empty()) below.pop_back();
+      if (part == ".." && reached.size() > 1) reached.pop_back();
     } else {
-      below.push_back(MatchEntry(host, part));
+      reached.push_back(Join(reached.back(), MatchEntry(reached.back(), part)));
     }
-    host = base;
-    for (const std::string& name : below) host = Join(host, name);
   }
+  const std::string& host = reached.back();
   out.host = host.empty() ? "." : host;
   return out;
 }
