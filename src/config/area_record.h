@@ -22,12 +22,7 @@ class AreaRecord {
   // A name length of 0 marks an empty record, which ends the list.
   bool IsEmpty() const { return bytes_[0] == 0; }
   // The directory as long as its length byte says, but never past the record's end.
-  std::string AreaPath() const {
-    constexpr std::size_t kAt = 32;
-    std::size_t len = bytes_[kAt];
-    if (kAt + 1 + len > kSize) len = kSize - kAt - 1;
-    return std::string(reinterpret_cast<const char*>(bytes_.data()) + kAt + 1, len);
-  }
+  std::string AreaPath() const { return GetCountedText(bytes_, 32); }
   uint16_t AreaSecurity() const { return GetU16(bytes_, 114); }
   std::array<uint8_t, 4> AreaFlags() const {
     return {bytes_[116], bytes_[117], bytes_[118], bytes_[119]};

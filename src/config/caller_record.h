@@ -20,7 +20,7 @@ class CallerRecord {
 
   uint16_t BaudRate() const { return GetU16(bytes_, 0); }
   // The name as long as its length byte says, but never past the record's end.
-  std::string UserName() const;
+  std::string UserName() const { return GetCountedText(bytes_, 241); }
   std::array<uint8_t, 4> UserFlags() const {
     return {bytes_[361], bytes_[362], bytes_[363], bytes_[364]};
   }
@@ -43,12 +43,5 @@ class CallerRecord {
  private:
   std::array<uint8_t, kSize> bytes_{};
 };
-
-inline std::string CallerRecord::UserName() const {
-  constexpr std::size_t kAt = 241;
-  std::size_t len = bytes_[kAt];
-  if (kAt + 1 + len > kSize) len = kSize - kAt - 1;
-  return std::string(reinterpret_cast<const char*>(bytes_.data()) + kAt + 1, len);
-}
 
 }  // namespace tarvik

@@ -1,10 +1,12 @@
-// Little-endian fields inside byte records. Records stay byte arrays so that every byte the
-// program does not interpret goes back unchanged.
+// Fields inside byte records: little-endian numbers and counted texts. Records stay byte
+// arrays so that every byte the program does not interpret goes back unchanged.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace tarvik {
 
@@ -20,6 +22,12 @@ inline uint32_t GetU32(std::span<const uint8_t> b, std::size_t at) {
 }
 inline int32_t GetS32(std::span<const uint8_t> b, std::size_t at) {
   return static_cast<int32_t>(GetU32(b, at));
+}
+// A text kept as a length byte at `at` and its characters after it; a length that reaches
+// past the record's end is cut there.
+inline std::string GetCountedText(std::span<const uint8_t> b, std::size_t at) {
+  std::size_t len = std::min<std::size_t>(b[at], b.size() - at - 1);
+  return std::string(reinterpret_cast<const char*>(b.data()) + at + 1, len);
 }
 inline void PutU16(std::span<uint8_t> b, std::size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);
