@@ -21,10 +21,7 @@ void WriteSysLog() {
   g_run.CurrentProcedure = tags::kWriteSysLog;
   if (g_run.UploadCount <= 0 && g_run.DownloadCount <= 0) return;
   const std::string& path = g_run.SystemLogFile.str();
-  {
-    TextReader probe;
-    if (TextReader::Open(path, &probe) != kDosOk) return;
-  }
+  if (!OpensForReading(path)) return;
   TextWriter log;
   if (int err = TextWriter::OpenAppend(path, &log); err != kDosOk) Fail(err);
   for (int i = 0; i < g_run.UploadCount; ++i) {

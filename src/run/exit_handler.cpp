@@ -20,9 +20,7 @@ namespace {
 
 void AppendToErrorLog(const RunEnding& ending) {
   TextWriter log;
-  TextReader probe;
-  bool exists = TextReader::Open("Errors.Dat", &probe) == kDosOk;
-  probe = TextReader();
+  bool exists = OpensForReading("Errors.Dat");
   int err = exists ? TextWriter::OpenAppend("Errors.Dat", &log)
                    : TextWriter::Create("Errors.Dat", &log);
   if (err != kDosOk) Fail(err);

@@ -77,6 +77,11 @@ int TextWriter::Create(std::string_view dos_path, TextWriter* out) {
   return File::Open(dos_path, OpenMode::kCreate, &out->file_);
 }
 
+bool OpensForReading(std::string_view dos_path) {
+  File probe;
+  return File::Open(dos_path, OpenMode::kRead, &probe) == kDosOk;
+}
+
 int CutAtEndMark(File& file) {
   uint64_t size = 0;
   if (int err = file.Size(&size); err != kDosOk) return err;
@@ -108,12 +113,7 @@ int TextWriter::OpenAppend(std::string_view dos_path, TextWriter* out) {
 }
 
 int TextWriter::OpenAppendOrCreate(std::string_view dos_path, TextWriter* out) {
-  TextReader probe;
-  if (TextReader::Open(dos_path, &probe) == kDosOk) {
-    probe = TextReader();
-    return OpenAppend(dos_path, out);
-  }
-  return Create(dos_path, out);
+  return OpensForReading(dos_path) ? OpenAppend(dos_path, out) : Create(dos_path, out);
 }
 
 void TextWriter::Flush(const std::source_location& where) {

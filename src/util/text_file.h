@@ -75,6 +75,10 @@ class TextWriter {
   std::string buf_;
 };
 
+// True when the file can be opened for reading: how the program tells whether a file it
+// appends to is there.
+bool OpensForReading(std::string_view dos_path);
+
 // Cuts an open file at the first 0x1A among its last 128 bytes and positions it at its end.
 int CutAtEndMark(File& file);
 
