@@ -1,5 +1,6 @@
 #include "transfer/bimodem_command.h"
 
+#include "config/read_limits.h"
 #include "util/text.h"
 
 namespace tarvik {
@@ -11,7 +12,7 @@ std::string BaudTextFor(uint16_t baud_rate) {
 
 std::string AllowanceTextFor(int16_t today_download_kb, int16_t daily_limit_kb) {
   if (today_download_kb <= 0) return std::to_string(daily_limit_kb) + "000";
-  if (today_download_kb >= daily_limit_kb) return "10";
+  if (today_download_kb >= daily_limit_kb) return std::string(kExhaustedAllowance);
   // Both are 16-bit and today is above 0, so the difference stays within 16 bits.
   return std::to_string(daily_limit_kb - today_download_kb) + "000";
 }
