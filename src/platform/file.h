@@ -40,7 +40,6 @@ class File {
   static int Open(std::string_view dos_path, OpenMode mode, File* out);
 
   bool is_open() const { return fd_ >= 0; }
-  const std::string& host_path() const { return host_path_; }
 
   // Reads up to n bytes; *got receives the count (0 at the end). Returns a DOS error.
   int Read(void* buf, std::size_t n, std::size_t* got);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <source_location>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 struct PlannedStop {};
@@ -33,9 +35,7 @@ struct RunFailure {
 // Ends the run with a run-time failure raised at `where`.
 [[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
 
-// Run-time failure numbers the program's own paths produce besides DOS error numbers.
-inline constexpr int kShortRead = 100;
-inline constexpr int kShortWrite = 101;
-inline constexpr int kRangeError = 201;
+// The failure of a write that could not put everything, a full disk among others.
+inline constexpr int kShortWrite = kDosShortWrite;
 
 }  // namespace tarvik

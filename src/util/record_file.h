@@ -33,7 +33,6 @@ class RecordFile {
   void Sync(std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   bool is_open() const { return file_.is_open(); }
-  std::size_t record_size() const { return record_size_; }
 
  private:
   File file_;
