@@ -63,6 +63,12 @@ void AnsiRenderer::DrawCell(int x, int y) {
   }
 }
 
+void AnsiRenderer::DrawWindow(const Window& w) {
+  for (int y = w.top; y <= w.bottom; ++y) {
+    for (int x = w.left; x <= w.right; ++x) DrawCell(x, y);
+  }
+}
+
 void AnsiRenderer::CellChanged(int x, int y, const Cell&) {
   DrawCell(x, y);
 }
@@ -70,9 +76,7 @@ void AnsiRenderer::CellChanged(int x, int y, const Cell&) {
 void AnsiRenderer::Scrolled(const Window& w) {
   bool full_width = w.left == 0 && w.right == screen_.columns() - 1;
   if (!full_width) {
-    for (int y = w.top; y <= w.bottom; ++y) {
-      for (int x = w.left; x <= w.right; ++x) DrawCell(x, y);
-    }
+    DrawWindow(w);
     return;
   }
   // Scroll the window's rows on the terminal, then paint the new bottom row.
@@ -93,9 +97,7 @@ void AnsiRenderer::Cleared(const Window& w) {
     out_ += "\x1b[2J";
     return;
   }
-  for (int y = w.top; y <= w.bottom; ++y) {
-    for (int x = w.left; x <= w.right; ++x) DrawCell(x, y);
-  }
+  DrawWindow(w);
 }
 
 void AnsiRenderer::CursorMoved(int x, int y) {

@@ -48,6 +48,7 @@ class AnsiRenderer : public ConsoleRenderer {
   void MoveTo(int x, int y);
   void UseAttribute(uint8_t attr);
   void DrawCell(int x, int y);
+  void DrawWindow(const Window& w);
   void Forget();
 
   int term_x_ = -1, term_y_ = -1;  // where the terminal's cursor is, -1 unknown

@@ -24,7 +24,9 @@ void ScreenModel::Resize(int columns, int rows) {
   ResetWindow();
 }
 
-void ScreenModel::ResetWindow() { window_ = Window{0, 0, columns_ - 1, rows_ - 1}; }
+void ScreenModel::ResetWindow() {
+  window_ = Window{0, 0, columns_ - 1, rows_ - 1};
+}
 
 void ScreenModel::GotoXY(int column, int row) {
   int x = window_.left + column - 1;
@@ -38,7 +40,7 @@ void ScreenModel::GotoXY(int column, int row) {
 void ScreenModel::Clear() {
   for (int y = window_.top; y <= window_.bottom; ++y) {
     for (int x = window_.left; x <= window_.right; ++x) {
-      cells_[static_cast<std::size_t>(y * columns_ + x)] = Cell{' ', attr_};
+      CellAt(x, y) = Cell{' ', attr_};
     }
   }
   x_ = window_.left;
@@ -52,11 +54,11 @@ void ScreenModel::Clear() {
 void ScreenModel::ScrollUp() {
   for (int y = window_.top; y < window_.bottom; ++y) {
     for (int x = window_.left; x <= window_.right; ++x) {
-      cells_[static_cast<std::size_t>(y * columns_ + x)] = At(x, y + 1);
+      CellAt(x, y) = At(x, y + 1);
     }
   }
   for (int x = window_.left; x <= window_.right; ++x) {
-    cells_[static_cast<std::size_t>(window_.bottom * columns_ + x)] = Cell{' ', attr_};
+    CellAt(x, window_.bottom) = Cell{' ', attr_};
   }
   if (observer_) observer_->Scrolled(window_);
 }
@@ -71,7 +73,7 @@ void ScreenModel::LineFeed() {
 }
 
 void ScreenModel::Put(char ch) {
-  cells_[static_cast<std::size_t>(y_ * columns_ + x_)] = Cell{ch, attr_};
+  CellAt(x_, y_) = Cell{ch, attr_};
   if (observer_) observer_->CellChanged(x_, y_, At(x_, y_));
   if (x_ >= window_.right) {
     x_ = window_.left;

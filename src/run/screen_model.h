@@ -62,6 +62,7 @@ class ScreenModel {
   std::string Text() const;
 
  private:
+  Cell& CellAt(int x, int y) { return cells_[static_cast<std::size_t>(y * columns_ + x)]; }
   void Put(char ch);
   void LineFeed();
   void ScrollUp();
