@@ -1,19 +1,24 @@
+#include <string>
+#include <string_view>
+
 #include "run/console.h"
 #include "run/run_sequence.h"
 #include "run/run_state.h"
 
 namespace tarvik {
+namespace {
+
+void WriteSummaryLine(std::string_view done, int16_t files, int16_t kb) {
+  if (files <= 0) return;
+  ConsoleWriteLine(g_run.CallerName.str() + " - " + std::string(done) + " " +
+                   std::to_string(files) + " Files  - " + std::to_string(kb) + " KBytes");
+}
+
+}  // namespace
 
 void WriteClosingSummary() {
-  if (g_run.UploadCount > 0) {
-    ConsoleWriteLine(g_run.CallerName.str() + " - Uploaded " + std::to_string(g_run.UploadCount) +
-                     " Files  - " + std::to_string(g_run.UploadKB) + " KBytes");
-  }
-  if (g_run.DownloadCount > 0) {
-    ConsoleWriteLine(g_run.CallerName.str() + " - Downloaded " +
-                     std::to_string(g_run.DownloadCount) + " Files  - " +
-                     std::to_string(g_run.DownloadKB) + " KBytes");
-  }
+  WriteSummaryLine("Uploaded", g_run.UploadCount, g_run.UploadKB);
+  WriteSummaryLine("Downloaded", g_run.DownloadCount, g_run.DownloadKB);
 }
 
 }  // namespace tarvik
