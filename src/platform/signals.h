@@ -6,8 +6,8 @@
 
 namespace tarvik {
 
-// Installs the handlers and blocks the signals; ignores SIGPIPE (a write to a closed line is
-// a lost carrier, not a death).
+// Installs the handlers and blocks the signals; ignores SIGPIPE and SIGXFSZ (a write to a
+// closed line is a lost carrier, a file over its size limit a failed write, neither a death).
 void InstallRunSignals();
 // Lets signals that arrived while blocked reach their handlers now.
 void DeliverPendingSignals();

@@ -63,9 +63,8 @@ int RunTarvik(const std::vector<std::string>& params) {
     ending.exit_code = 255;
   } catch (const std::bad_alloc&) {
     // Out of memory is the runtime's heap-overflow failure.
-    FailureAddress here = FailureAddress::From(std::source_location::current());
+    ending.address = FailureAddress::From(std::source_location::current());
     ending.exit_code = 203;
-    ending.address = here;
   }
   RunExitProcedures(ending);
   return ending.exit_code;

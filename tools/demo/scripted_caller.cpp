@@ -44,6 +44,11 @@ bool OpenLine(LineKind kind, int sv[2], std::string* device) {
   return sv[1] >= 0;
 }
 
+// The door's exit code, or 128 plus the signal that killed it, as a shell reports it.
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
 int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
@@ -98,13 +103,13 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       close(sv[0]);
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return ExitCodeOf(status);
     }
   }
   close(sv[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitCodeOf(status);
 }
 
 }  // namespace tarvik::demo
