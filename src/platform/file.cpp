@@ -152,7 +152,8 @@ int File::Write(const void* buf, std::size_t n) {
 
 int File::Seek(uint64_t pos) {
   if (fd_ < 0) return kDosInvalidHandle;
-  if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0) return DosErrorFromErrno(errno, host_path_);
+  if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
+    return DosErrorFromErrno(errno, host_path_);
   return kDosOk;
 }
 

@@ -18,20 +18,40 @@ Console& TheConsole() {
   return *g_console;
 }
 
-void ConsoleReset() { TheConsole().Reset(); }
-void ConsoleClear() { TheConsole().Clear(); }
-void ConsoleGotoXY(uint8_t column, uint8_t row) { TheConsole().GotoXY(column, row); }
-void ConsoleWrite(std::string_view text) { TheConsole().Write(text); }
+void ConsoleReset() {
+  TheConsole().Reset();
+}
+void ConsoleClear() {
+  TheConsole().Clear();
+}
+void ConsoleGotoXY(uint8_t column, uint8_t row) {
+  TheConsole().GotoXY(column, row);
+}
+void ConsoleWrite(std::string_view text) {
+  TheConsole().Write(text);
+}
 void ConsoleWriteLine(std::string_view text) {
   Console& c = TheConsole();
   c.Write(text);
   c.Write("\r\n");
 }
-void ConsoleDelay(uint16_t milliseconds) { TheConsole().Delay(milliseconds); }
-bool ConsoleKeyPressed() { return TheConsole().KeyPressed(); }
-char ConsoleReadKey() { return TheConsole().ReadKey(); }
-void ConsoleEcho(std::string_view bytes) { TheConsole().Echo(bytes); }
-void ConsoleSuspend() { TheConsole().Suspend(); }
-void ConsoleResume() { TheConsole().Resume(); }
+void ConsoleDelay(uint16_t milliseconds) {
+  TheConsole().Delay(milliseconds);
+}
+bool ConsoleKeyPressed() {
+  return TheConsole().KeyPressed();
+}
+char ConsoleReadKey() {
+  return TheConsole().ReadKey();
+}
+void ConsoleEcho(std::string_view bytes) {
+  TheConsole().Echo(bytes);
+}
+void ConsoleSuspend() {
+  TheConsole().Suspend();
+}
+void ConsoleResume() {
+  TheConsole().Resume();
+}
 
 }  // namespace tarvik

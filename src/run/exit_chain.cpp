@@ -10,7 +10,9 @@ std::vector<ExitProcedure>& Chain() {
 }
 }  // namespace
 
-void InstallExitProcedure(ExitProcedure procedure) { Chain().push_back(std::move(procedure)); }
+void InstallExitProcedure(ExitProcedure procedure) {
+  Chain().push_back(std::move(procedure));
+}
 
 void RunExitProcedures(RunEnding& ending) {
   auto& chain = Chain();

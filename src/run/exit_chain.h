@@ -10,8 +10,8 @@
 namespace tarvik {
 
 struct RunEnding {
-  int exit_code = 0;        // the failure number after a run-time failure
-  FailureAddress address;   // zero unless the run ended in a run-time failure
+  int exit_code = 0;       // the failure number after a run-time failure
+  FailureAddress address;  // zero unless the run ended in a run-time failure
 };
 
 using ExitProcedure = std::function<void(RunEnding&)>;

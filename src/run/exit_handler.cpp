@@ -21,17 +21,16 @@ namespace {
 void AppendToErrorLog(const RunEnding& ending) {
   TextWriter log;
   bool exists = OpensForReading("Errors.Dat");
-  int err = exists ? TextWriter::OpenAppend("Errors.Dat", &log)
-                   : TextWriter::Create("Errors.Dat", &log);
+  int err =
+      exists ? TextWriter::OpenAppend("Errors.Dat", &log) : TextWriter::Create("Errors.Dat", &log);
   if (err != kDosOk) Fail(err);
   if (!exists) {
     log.WriteLine("The following Error Codes and Addresses were generated!");
     log.WriteLine(kErrorsCredit);
     log.WriteLine("");
   }
-  log.WriteLine("Error Code Generated: " + std::to_string(ending.exit_code) +
-                " Address: " + HexWord(ending.address.segment) + ":" +
-                HexWord(ending.address.offset));
+  log.WriteLine("Error Code Generated: " + std::to_string(ending.exit_code) + " Address: " +
+                HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
   log.Close();
 }
@@ -56,6 +55,8 @@ void ExitHandler(RunEnding& ending) {
   }
 }
 
-void InstallExitHandler() { InstallExitProcedure(ExitHandler); }
+void InstallExitHandler() {
+  InstallExitProcedure(ExitHandler);
+}
 
 }  // namespace tarvik

@@ -20,7 +20,9 @@ FailureAddress FailureAddress::From(const std::source_location& where) {
   return a;
 }
 
-void EndRun() { throw PlannedStop{}; }
+void EndRun() {
+  throw PlannedStop{};
+}
 
 void Fail(int code, std::source_location where) {
   throw RunFailure{code, FailureAddress::From(where)};

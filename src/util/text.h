@@ -15,8 +15,8 @@ class Text {
   static constexpr std::size_t kCapacity = N;
 
   Text() = default;
-  Text(std::string_view s) : s_(s.substr(0, N)) {}  // NOLINT: implicit by design
-  Text(const char* s) : Text(std::string_view(s)) {}  // NOLINT
+  Text(std::string_view s) : s_(s.substr(0, N)) {}           // NOLINT: implicit by design
+  Text(const char* s) : Text(std::string_view(s)) {}         // NOLINT
   Text(const std::string& s) : Text(std::string_view(s)) {}  // NOLINT
 
   Text& operator=(std::string_view s) {

@@ -94,7 +94,8 @@ std::string Filler(std::size_t size, const std::string& title) {
 }  // namespace
 
 int GenerateBoard(const std::string& dir) {
-  bool ok = WriteFile(dir + "/ExitInfo.BBS", ExitInfo()) && WriteFile(dir + "/Files.RA", FilesRa()) &&
+  bool ok = WriteFile(dir + "/ExitInfo.BBS", ExitInfo()) &&
+            WriteFile(dir + "/Files.RA", FilesRa()) &&
             WriteFile(dir + "/BIMODEM/BIMODEM.CFG", BiModemCfg()) &&
             WriteFile(dir + "/FILES/GAMES/TETRIS.ZIP", Filler(61440, "TETRIS")) &&
             WriteFile(dir + "/FILES/UTILS/LISTER.ZIP", Filler(14848, "LISTER"));

@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
       return tarvik::demo::RunScriptedCaller(kind, answers, {args.begin() + at + 2, args.end()});
     }
   }
-  std::fputs("usage: tarvik-demo generate DIR | show-caller EXITINFO |\n"
+  std::fputs(
+      "usage: tarvik-demo generate DIR | show-caller EXITINFO |\n"
       "       tarvik-demo caller [--pty] ANSWERS -- DOOR [ARGS]\n",
-             stderr);
+      stderr);
   return 2;
 }
