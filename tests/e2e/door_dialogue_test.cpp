@@ -57,8 +57,11 @@ class DoorDialogue : public ::testing::Test {
     options.env["TARVIK_FOSSIL_COM1"] = lent;
     std::thread t([&] { caller(line); });
     ProcessResult r = board.RunDoor({}, options);
-    line.HangUp();  // ends a caller still waiting for text that will not come
+    // The door is gone: with the test's copy of its end closed too, the caller reads what the
+    // door left on the line and then the end of it, instead of losing it to a hang-up.
+    line.CloseDoorEnd();
     t.join();
+    line.HangUp();
     received = line.received();
     return r;
   }
