@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/run_signal_set.h"
+
 namespace tarvik {
 namespace {
 
@@ -19,9 +21,7 @@ void OnTermination(int signo) {
 sigset_t RunSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (int signo : kRunSignals) sigaddset(&set, signo);
   return set;
 }
 
@@ -37,8 +37,10 @@ bool AnyRunSignalPending() {
   sigset_t pending;
   sigemptyset(&pending);
   if (sigpending(&pending) != 0) return false;
-  return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
-         sigismember(&pending, SIGHUP) == 1;
+  for (int signo : kRunSignals) {
+    if (sigismember(&pending, signo) == 1) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/run_signal_set.h"
+
 namespace tarvik {
 
 bool WaitForInput(std::span<const int> handles, int timeout_ms) {
@@ -15,9 +17,7 @@ bool WaitForInput(std::span<const int> handles, int timeout_ms) {
   // The run signals are blocked everywhere else; here they may arrive and end the wait.
   sigset_t mask;
   sigprocmask(SIG_SETMASK, nullptr, &mask);
-  sigdelset(&mask, SIGINT);
-  sigdelset(&mask, SIGTERM);
-  sigdelset(&mask, SIGHUP);
+  for (int signo : kRunSignals) sigdelset(&mask, signo);
   timespec timeout{};
   timespec* limit = nullptr;
   if (timeout_ms >= 0) {
