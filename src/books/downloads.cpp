@@ -15,7 +15,7 @@ void Downloads() {
   CallerRecord& caller = g_run.Caller;
   for (int i = 0; i < g_run.DownloadCount; ++i) {
     const DownloadEntry& entry = g_run.Downloads[i];
-    if (!FileSizeKB(entry.Path)) continue;
+    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
     g_run.DownloadKB = SaturatingAdd(g_run.DownloadKB, g_run.FileKB);
     caller.SetTotalDownloadFiles(SaturatingAdd(caller.TotalDownloadFiles(), 1));
     caller.SetTotalDownloadKB(SaturatingAdd(caller.TotalDownloadKB(), g_run.FileKB));

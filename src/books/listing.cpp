@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/dos_error.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

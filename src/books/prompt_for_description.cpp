@@ -87,7 +87,7 @@ void PromptForDescription() {
   for (int16_t i = 0; i < g_run.UploadCount; ++i) {
     const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
     if (!entry.Description.empty()) continue;
-    if (!FileSizeKB(entry.Path)) continue;
+    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
     AskAbout(entry, files, g_run.PrivateUploads ? &private_files : nullptr);
   }
   files.Close();

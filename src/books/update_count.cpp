@@ -7,8 +7,8 @@
 #include "platform/file.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
+#include "util/run_end.h"
 #include "util/text_file.h"
 
 namespace tarvik {

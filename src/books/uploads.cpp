@@ -35,7 +35,7 @@ void Uploads() {
   if (g_run.PrivateUploads) private_files = OpenUploadListing(kPrivateListing);
   for (int i = 0; i < g_run.UploadCount; ++i) {
     UploadEntry& entry = g_run.Uploads[i];
-    if (!FileSizeKB(entry.Path)) continue;
+    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
     Credit();
     std::string listed = SplitPath(entry.Path).NameAndExtension();
     if (IsPrivate(entry)) {

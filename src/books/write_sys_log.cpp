@@ -3,8 +3,8 @@
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
+#include "util/run_end.h"
 #include "util/text_file.h"
 
 namespace tarvik {

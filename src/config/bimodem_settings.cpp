@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "run/console.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
+#include "util/run_end.h"
 #include "util/strings.h"
 
 namespace tarvik {

@@ -1,8 +1,8 @@
 // The door information file: only line 12, the caller's minutes left, is used.
 #include "config/config_steps.h"
 #include "run/console.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
+#include "util/run_end.h"
 #include "util/text_file.h"
 
 namespace tarvik {

@@ -3,9 +3,9 @@
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

@@ -3,8 +3,8 @@
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
+#include "util/run_end.h"
 #include "util/strings.h"
 #include "util/text_file.h"
 

@@ -2,9 +2,9 @@
 #include "config/area_record.h"
 #include "config/config_steps.h"
 #include "run/console.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
+#include "util/run_end.h"
 #include "util/text_file.h"
 
 namespace tarvik {

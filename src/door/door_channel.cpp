@@ -3,7 +3,7 @@
 #include "door/door_backends.h"
 #include "door/session_clock.h"
 #include "run/console.h"
-#include "run/run_end.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

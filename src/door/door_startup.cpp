@@ -3,6 +3,8 @@
 #include "door/door_backends.h"
 #include "door/door_channel.h"
 #include "door/session_clock.h"
+#include "platform/fossil_port.h"
+#include "run/console.h"
 #include "run/exit_chain.h"
 
 namespace tarvik {
@@ -10,6 +12,7 @@ namespace tarvik {
 void DoorStartup() {
   DESQviewPresent = false;
   g_door = DoorChannelState{};
+  SetFossilLocalScreen(&ConsoleEcho);
   // A port still open when the program ends is closed with DTR dropped: the modem hangs up.
   // A line the board lent the door is only given back in the modes it came in.
   InstallExitProcedure([](RunEnding&) {

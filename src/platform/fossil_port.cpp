@@ -14,7 +14,6 @@
 #include "platform/environment.h"
 #include "platform/line_io.h"
 #include "platform/serial_speed.h"
-#include "run/console.h"
 
 namespace tarvik {
 
@@ -209,8 +208,10 @@ class SystemFossilDriver : public FossilDriver {
 
   void LocalWrite(uint8_t ch) override {
     char c = static_cast<char>(ch);
-    ConsoleEcho(std::string_view(&c, 1));
+    if (local_screen_ != nullptr) local_screen_(std::string_view(&c, 1));
   }
+
+  void SetLocalScreen(LocalScreenWriter writer) { local_screen_ = writer; }
 
   int WaitHandle(uint16_t port) override {
     FossilLine* line = Find(port);
@@ -226,13 +227,22 @@ class SystemFossilDriver : public FossilDriver {
   }
 
   std::map<uint16_t, std::unique_ptr<FossilLine>> lines_;
+  LocalScreenWriter local_screen_ = nullptr;
 };
+
+SystemFossilDriver& TheSystemFossil() {
+  static SystemFossilDriver driver;
+  return driver;
+}
 
 }  // namespace
 
 FossilDriver& SystemFossil() {
-  static SystemFossilDriver driver;
-  return driver;
+  return TheSystemFossil();
+}
+
+void SetFossilLocalScreen(LocalScreenWriter writer) {
+  TheSystemFossil().SetLocalScreen(writer);
 }
 
 }  // namespace tarvik

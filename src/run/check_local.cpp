@@ -1,7 +1,7 @@
 #include "platform/environment.h"
 #include "run/console.h"
-#include "run/run_end.h"
 #include "run/run_sequence.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

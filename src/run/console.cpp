@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "util/run_program.h"
+
 namespace tarvik {
 namespace {
 Console* g_console = nullptr;
@@ -10,6 +12,8 @@ Console* g_console = nullptr;
 Console* InstallConsole(Console* console) {
   Console* old = g_console;
   g_console = console;
+  // A program the run starts gets the terminal from whichever console holds it.
+  SetTerminalHandOver(&ConsoleSuspend, &ConsoleResume);
   return old;
 }
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "run/run_end.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

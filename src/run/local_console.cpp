@@ -12,8 +12,8 @@
 #include "run/console.h"
 #include "run/console_renderer.h"
 #include "run/exit_chain.h"
-#include "run/run_end.h"
 #include "run/screen_model.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 namespace {

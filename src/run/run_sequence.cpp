@@ -10,10 +10,10 @@
 #include "run/exit_chain.h"
 #include "run/exit_handler.h"
 #include "run/local_console.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "transfer/run_bimodem.h"
 #include "translog/transfer_log.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

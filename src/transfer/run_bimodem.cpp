@@ -5,10 +5,10 @@
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "transfer/bimodem_command.h"
 #include "util/file_size.h"
+#include "util/run_end.h"
 #include "util/run_program.h"
 
 namespace tarvik {
@@ -38,7 +38,8 @@ void LaunchAndJudge(const std::string& command) {
 
 void RunBimodem() {
   g_run.CurrentProcedure = tags::kRunBimodem;
-  if (!FileSizeKB(g_run.BiModemProgram)) StopWith(g_run.BiModemProgram.str() + " NOT found!");
+  if (!FileSizeKB(g_run.BiModemProgram, g_run.FileKB))
+    StopWith(g_run.BiModemProgram.str() + " NOT found!");
   g_run.BaudText = BaudTextFor(g_run.Caller.BaudRate());
   g_run.MinutesText = ReadDorInfo();
   g_run.AllowanceText =

@@ -6,11 +6,11 @@
 #include "platform/file.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
-#include "run/run_end.h"
 #include "run/run_state.h"
 #include "translog/log_entry.h"
 #include "translog/transfer_log_record.h"
 #include "util/record_file.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 

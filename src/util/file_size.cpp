@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/file.h"
-#include "run/run_state.h"
 
 namespace tarvik {
 
@@ -18,11 +17,11 @@ int16_t KBFromBytes(uint64_t bytes) {
   return static_cast<int16_t>(kb < kMax ? kb : kMax);
 }
 
-bool FileSizeKB(std::string_view path) {
-  g_run.FileKB = 0;
+bool FileSizeKB(std::string_view path, int16_t& kb) {
+  kb = 0;
   std::optional<FileInfo> info = LookupFile(path);
   if (!info) return false;
-  g_run.FileKB = KBFromBytes(info->size);
+  kb = KBFromBytes(info->size);
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace tarvik {
 int16_t KBFromBytes(uint64_t bytes);
 
 // True when the path names a file or directory (hidden, system and read-only ones too).
-// Sets g_run.FileKB to its size in kilobytes, or 0 when nothing is found.
-bool FileSizeKB(std::string_view path);
+// Sets `kb` (the run's FileKB) to its size in kilobytes, or 0 when nothing is found.
+bool FileSizeKB(std::string_view path, int16_t& kb);
 
 }  // namespace tarvik

@@ -7,7 +7,6 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/signals.h"
-#include "run/console.h"
 #include "util/text.h"
 
 namespace tarvik {
@@ -19,6 +18,8 @@ constexpr std::size_t kLoaderTailLimit = 126;
 
 int g_dos_error = 0;
 ProgramExit g_exit;
+TerminalHandOverStep g_lend = nullptr;
+TerminalHandOverStep g_take_back = nullptr;
 
 // COMSPEC as the environment holds it: the name compared exactly, upper case.
 std::string CommandProcessor() {
@@ -46,9 +47,9 @@ ChildEnd Start(const ProgramCommand& cmd) {
   ResolvedPath resolved = ResolveDosPath(cmd.path);
   if (resolved.drive_unmapped) return ChildEnd{.dos_error = kDosPathNotFound};
   std::vector<int> line = CallerLineDescriptors();
-  ConsoleSuspend();
+  if (g_lend != nullptr) g_lend();
   ChildEnd end = RunChild(resolved.host, cmd.args, line);
-  ConsoleResume();
+  if (g_take_back != nullptr) g_take_back();
   // The interrupt key belonged to the child while it ran.
   DiscardInterrupts();
   return end;
@@ -91,6 +92,11 @@ int16_t RunProgram(std::string_view command, bool use_shell, const RunHook& hook
   if (!interactive || g_dos_error != 0) hook(2, 0);
   hook(3, 0);
   return static_cast<int16_t>(g_dos_error);
+}
+
+void SetTerminalHandOver(TerminalHandOverStep lend, TerminalHandOverStep take_back) {
+  g_lend = lend;
+  g_take_back = take_back;
 }
 
 int DosErrorStatus() {

@@ -38,6 +38,12 @@ struct ProgramExit {
 };
 
 int DosErrorStatus();
+
+// Whoever owns the terminal lends it to the child for the child's run and takes it back
+// afterwards: the local console, which registers itself when it is installed. Null: nothing
+// to hand over.
+using TerminalHandOverStep = void (*)();
+void SetTerminalHandOver(TerminalHandOverStep lend, TerminalHandOverStep take_back);
 ProgramExit LastProgramExit();
 
 }  // namespace tarvik

@@ -1,6 +1,6 @@
 #include "util/text_file.h"
 
-#include "run/run_end.h"
+#include "util/run_end.h"
 
 namespace tarvik {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/fossil_port.h"
+#include "run/console.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
 #include "support/temp_dir.h"
@@ -26,6 +28,8 @@ class BooksStepTest : public ::testing::Test {
     g_run.DownloadKB = 0;
     dir.Write("UP/.keep", "");
     dir.Write("FILES/.keep", "");
+    // As the door's start-up does: what the line's driver shows locally is the console's echo.
+    SetFossilLocalScreen(&ConsoleEcho);
   }
 
   void AddUpload(const std::string& path, const std::string& description,

@@ -74,6 +74,7 @@ TEST(FossilPort, SocketPairCarriesBytesUnchangedUntilThePeerCloses) {
   for (char c : std::string("a\xff\n\r")) fossil.Send(static_cast<uint8_t>(c), 1);
   EXPECT_TRUE(line.ReadUntil("a\xff\n\r"));
   EXPECT_EQ(line.received(), "a\xff\n\r");
+  SetFossilLocalScreen(&ConsoleEcho);
   fossil.LocalWrite(0x1b);
   EXPECT_EQ(console.echoed, "\x1b");
   // The board's copy of the descriptor shares its flags: they stay as they were.

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "run/run_end.h"
+#include "util/run_end.h"
 
 namespace tarvik::test {
 

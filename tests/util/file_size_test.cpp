@@ -54,12 +54,12 @@ class FileSizeKBTest : public ::testing::Test {
 TEST_F(FileSizeKBTest, FindsFilesThroughTheDosNamespace) {
   dir_.Write("up/foo.zip", std::string(2560, 'x'));
   g_run.FileKB = 99;
-  EXPECT_TRUE(FileSizeKB("C:\\UP\\FOO.ZIP"));
+  EXPECT_TRUE(FileSizeKB("C:\\UP\\FOO.ZIP", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 2);
 
   dir_.Write("up/empty.txt", "");
   g_run.FileKB = 99;
-  EXPECT_TRUE(FileSizeKB("C:\\up\\Empty.Txt"));
+  EXPECT_TRUE(FileSizeKB("C:\\up\\Empty.Txt", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(FileSizeKBTest, MissingFileGivesFalseAndZero) {
   dir_.Write("up/foo.zip", std::string(5000, 'x'));
   for (const char* path : {"C:\\UP\\BAR.ZIP", "C:\\NODIR\\FOO.ZIP", "C:\\UP\\FOO.ZIP\\X", ""}) {
     g_run.FileKB = 99;
-    EXPECT_FALSE(FileSizeKB(path)) << path;
+    EXPECT_FALSE(FileSizeKB(path, g_run.FileKB)) << path;
     EXPECT_EQ(g_run.FileKB, 0) << path;
   }
 }
@@ -76,12 +76,12 @@ TEST_F(FileSizeKBTest, ReadOnlyHiddenFilesAndDirectoriesCount) {
   dir_.Write("up/.hidden", std::string(1536, 'x'));
   dir_.Write("up/locked.zip", std::string(3584, 'x'));
   std::filesystem::permissions(dir_ / "up/locked.zip", std::filesystem::perms::owner_read);
-  EXPECT_TRUE(FileSizeKB("C:\\UP\\.HIDDEN"));
+  EXPECT_TRUE(FileSizeKB("C:\\UP\\.HIDDEN", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 2);
-  EXPECT_TRUE(FileSizeKB("C:\\UP\\LOCKED.ZIP"));
+  EXPECT_TRUE(FileSizeKB("C:\\UP\\LOCKED.ZIP", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 4);
   g_run.FileKB = 99;
-  EXPECT_TRUE(FileSizeKB("C:\\UP"));
+  EXPECT_TRUE(FileSizeKB("C:\\UP", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 0);
 }
 
@@ -89,10 +89,10 @@ TEST_F(FileSizeKBTest, HugeFileSaturatesInsteadOfWrapping) {
   // A sparse file: the size is real, the disk holds almost nothing.
   dir_.Write("big.dat", "");
   std::filesystem::resize_file(dir_ / "big.dat", 33553920);
-  EXPECT_TRUE(FileSizeKB("C:\\BIG.DAT"));
+  EXPECT_TRUE(FileSizeKB("C:\\BIG.DAT", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 32767);
   std::filesystem::resize_file(dir_ / "big.dat", uint64_t{5} << 30);
-  EXPECT_TRUE(FileSizeKB("C:\\BIG.DAT"));
+  EXPECT_TRUE(FileSizeKB("C:\\BIG.DAT", g_run.FileKB));
   EXPECT_EQ(g_run.FileKB, 32767);
 }
 

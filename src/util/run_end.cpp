@@ -1,4 +1,4 @@
-#include "run/run_end.h"
+#include "util/run_end.h"
 
 #include <string_view>
 
