@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive clean install
+.PHONY: all build test prereqs configure demo demo-interactive clean install bench
 
 all: build
 
@@ -24,6 +24,13 @@ demo: build
 
 demo-interactive: build
 	@scripts/demo.sh $(BUILD) --interactive
+
+# The benchmark: a release build of its own, then door against floor, figure by figure.
+BENCH_BUILD ?= build-release
+bench: prereqs
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tarvik tarvik-sim tarvik-bench
+	@$(BENCH_BUILD)/tarvik-bench $(BENCH_ARGS)
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)

@@ -1,6 +1,7 @@
 #include "platform/dos_path.h"
 
-#include <dirent.h>
+#include "platform/directory_cache.h"
+
 #include <limits.h>
 #include <stdlib.h>
 
@@ -34,21 +35,7 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
 // that matches without regard to letter case, else the name as written.
 std::string MatchEntry(const std::string& dir, std::string_view name) {
   if (name == "." || name == "..") return std::string(name);
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return std::string(name);
-  std::string found;
-  bool exact = false;
-  while (dirent* e = readdir(d)) {
-    std::string_view entry = e->d_name;
-    if (entry == name) {
-      exact = true;
-      break;
-    }
-    if (found.empty() && DosNamesEqual(entry, name)) found = entry;
-  }
-  closedir(d);
-  if (exact || found.empty()) return std::string(name);
-  return found;
+  return MatchDirectoryEntry(dir, name);
 }
 
 // The host directory of drive `letter` (upper case); nullptr when the drive is not mapped.

@@ -8,7 +8,8 @@
 //    host path;
 //  - on a drive (or rooted on the current one) a ".." never climbs above the drive's root;
 //  - each component matches an existing entry case-insensitively (ASCII letters only), and is
-//    used as written when none matches, so new files get the name the program gives them.
+//    used as written when none matches, so new files get the name the program gives them;
+//    each directory is read once a run and then kept current (platform/directory_cache.h).
 #pragma once
 
 #include <optional>

@@ -37,6 +37,8 @@ class CallerLine {
   bool Ended() const { return ended_; }
   void HangUp();
 
+  // The caller's own end, for a caller that reads and sends from two threads.
+  int caller_fd() const { return caller_fd_; }
   const std::string& received() const { return received_; }
   void ClearReceived() { received_.clear(); }
 

@@ -3,6 +3,7 @@
 // the binary transfer log under the name after the transfer-log switch, and ends with the
 // scenario's exit code (or dies by a signal).
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +31,19 @@ std::string ReadHost(const char* path) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   std::fclose(f);
   return text;
+}
+
+// For the start-up benchmark: the moment this program began, on the monotonic clock that
+// every process shares, so the bench can compare a start through the door with a direct one.
+void RecordStart() {
+  const char* path = std::getenv("TARVIK_SIM_STARTED");
+  if (path == nullptr) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return;
+  std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fclose(f);
 }
 
 void RecordArguments(const std::vector<std::string>& args) {
@@ -114,5 +128,6 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace tarvik::sim
 
 int main(int argc, char** argv) {
+  tarvik::sim::RecordStart();
   return tarvik::sim::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

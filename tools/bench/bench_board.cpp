@@ -1,0 +1,205 @@
+#include "bench_board.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tarvik::bench {
+namespace {
+
+constexpr const char* kUploadListing = "OLD.ZIP       Old upload\r\n";
+constexpr const char* kTextLog = "earlier line\r\n";
+constexpr const char* kSystemLog = "+ 13:00:00  JOHN DOE on line\r\n";
+
+std::string FileName(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "F%07d.ZIP", n);
+  return name;
+}
+
+std::string UploadName(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U%07d.ZIP", n);
+  return name;
+}
+
+std::string Padded(std::string s, std::size_t width) {
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
+}
+
+// Lines as a board's listing holds them: most with a counter, some as uploads leave them.
+std::string MakeListing(int lines) {
+  std::string out;
+  for (int n = 1; n <= lines; ++n) {
+    std::string description = "Description of file number " + std::to_string(n) + " here";
+    if (n % 3 == 0) {
+      out += Padded(FileName(n), 14) + description + "\r\n";
+    } else {
+      out += Padded(FileName(n), 13) + "[" + std::to_string(n % 50) + "] " + description + "\r\n";
+    }
+  }
+  return out;
+}
+
+void Touch(const std::string& host) {
+  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + host);
+  close(fd);
+}
+
+void AppendOp(std::string& work, const std::string& op, const std::string& rel,
+              const std::string& payload) {
+  work += op + " " + rel + " " + std::to_string(payload.size()) + "\n" + payload;
+}
+
+}  // namespace
+
+BenchSizes BenchSizes::Smoke() {
+  BenchSizes s;
+  s.rounds = 1;
+  s.listing_lines = 200;
+  s.areas = 2;
+  s.max_entries = 4;
+  s.big_dir_files = 300;
+  s.flood_bytes = 64u << 10;
+  s.flood_wall_limit_seconds = 60;
+  s.idle_seconds = 0.2;
+  s.echoes = 5;
+  return s;
+}
+
+std::string AreaDirectory(int n) {
+  return "AREA" + std::to_string(n);
+}
+
+BenchBoard::BenchBoard(const BenchSizes& sizes)
+    : sizes_(sizes), listing_(MakeListing(sizes.listing_lines)) {
+  for (int a = 1; a <= sizes_.areas; ++a) listing_dirs_.push_back(AreaDirectory(a));
+  listing_dirs_.push_back(kBigDirectory);
+  listing_dirs_.push_back(kSmallDirectory);
+  for (const std::string& dir : listing_dirs_) {
+    std::filesystem::create_directories(board_.dir.path() / dir);
+    bool big = dir == kBigDirectory;
+    std::vector<int> files;
+    if (big) {
+      for (int n = 1; n <= sizes_.big_dir_files; ++n) files.push_back(n);
+    } else {
+      files = DownloadIndexes(sizes_.max_entries);
+    }
+    for (int n : files) Touch(board_.Host(dir + "/" + FileName(n)));
+  }
+  Reset();
+}
+
+// The listed files that downloads take, spread over the listing.
+std::vector<int> BenchBoard::DownloadIndexes(int count) const {
+  std::vector<int> out;
+  int step = sizes_.listing_lines / sizes_.max_entries;
+  int stride = sizes_.max_entries / count;
+  for (int i = 0; i < count; ++i) out.push_back(i * stride * step + 1);
+  return out;
+}
+
+std::string BenchBoard::Scenario(const Transfer& t) const {
+  std::string s;
+  for (int u = 1; u <= t.uploads; ++u) {
+    std::string path = "C:\\UP\\" + UploadName(u);
+    s += "file|" + path + "|1024\n";
+    s +=
+        "record|R| |15|4|1991|13|5|9|" + path + "|Uploaded file number " + std::to_string(u) + "\n";
+  }
+  if (t.undescribed_upload) {
+    s += "file|C:\\UP\\NODESC.ZIP|1024\n";
+    s += "record|R| |15|4|1991|13|6|0|C:\\UP\\NODESC.ZIP|\n";
+  }
+  for (const auto& [dir, count] : t.downloads) {
+    for (int n : DownloadIndexes(count)) {
+      s += "record|S| |15|4|1991|13|7|11|C:\\" + dir + "\\" + FileName(n) + "|\n";
+    }
+  }
+  return s + "exit|0\n";
+}
+
+test::ProcessOptions BenchBoard::Prepare(const Transfer& t, const std::string& name) {
+  board_.dir.Write(name, Scenario(t));
+  test::ProcessOptions options;
+  options.env["TARVIK_SIM_SCENARIO"] = board_.Host(name);
+  options.env["TARVIK_SIM_ARGS"] = std::nullopt;
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  return board_.DoorOptions(options);
+}
+
+// The same file work as the door's bookkeeping, done directly: the board's files read, the
+// transfer run, every listing and log line the door adds appended, the caller's record
+// rewritten, each touched listing copied once.
+std::string BenchBoard::WriteWorkList(const Transfer& t, const std::string& name) {
+  std::string work;
+  for (const char* rel :
+       {"Tarvik.Cfg", "BIMODEM/BIMODEM.CFG", "ExitInfo.BBS", "Files.RA", "DorInfo1.Def"}) {
+    work += std::string("read ") + rel + "\n";
+  }
+  AppendOp(work, "write", "BIMODEM/PATHS.LST", "C:\\FILES\\\r\n");
+  work += "sim BIMODEM/BIMODEM.EXE\n";
+  work += "consume T$R$V$K.TMP\n";
+  std::string listing, text_log, system_log;
+  for (int u = 1; u <= t.uploads; ++u) {
+    work += "stat UP/" + UploadName(u) + "\n";
+    listing += Padded(UploadName(u), 14) + "Uploaded file number " + std::to_string(u) + "\r\n";
+    text_log += "15-Apr-91 13:05:09 C:\\UP\\" + UploadName(u) + " - JOHN DOE  - BiModem\r\n";
+    system_log += "> 13:05:09  Upload [Bimodem] C:\\UP\\" + UploadName(u) + "\r\n";
+  }
+  for (const auto& [dir, count] : t.downloads) {
+    for (int n : DownloadIndexes(count)) {
+      std::string dos = "C:\\" + dir + "\\" + FileName(n);
+      work += "stat " + dir + "/" + FileName(n) + "\n";
+      text_log += "15-Apr-91 13:07:11 " + dos + " - JOHN DOE  - BiModem\r\n";
+      system_log += "> 13:07:11  Download [Bimodem] " + dos + "\r\n";
+    }
+  }
+  if (!listing.empty()) AppendOp(work, "append", "UP/FILES.BBS", listing);
+  if (!text_log.empty()) AppendOp(work, "append", "BIMODEM/BIMODEM.LOG", text_log);
+  work += "record ExitInfo.BBS\n";
+  for (const auto& [dir, count] : t.downloads) work += "rewrite " + dir + "\n";
+  if (!system_log.empty()) AppendOp(work, "append", "LOGS/SYSTEM.LOG", system_log);
+  board_.dir.Write(name, work);
+  return board_.Host(name);
+}
+
+void BenchBoard::Reset() {
+  for (const std::string& dir : listing_dirs_) {
+    test::WriteHostFile(board_.Host(dir + "/FILES.BBS"), listing_);
+  }
+  board_.dir.Write("UP/FILES.BBS", kUploadListing);
+  board_.dir.Write("BIMODEM/BIMODEM.LOG", kTextLog);
+  board_.dir.Write("LOGS/SYSTEM.LOG", kSystemLog);
+  board_.WriteBoardFiles();
+  std::error_code ec;
+  std::filesystem::remove(board_.Host("UP/PFILES.BBS"), ec);
+  int fd = open(board_.dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+}
+
+bool BenchBoard::Booked(const Transfer& t) const {
+  std::size_t expected = 1 + static_cast<std::size_t>(t.uploads) + (t.undescribed_upload ? 1 : 0);
+  for (const auto& [dir, count] : t.downloads) expected += static_cast<std::size_t>(count);
+  std::string log = board_.dir.Read("LOGS/SYSTEM.LOG");
+  return static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')) == expected;
+}
+
+void BenchBoard::CheckRunEnded(int exit_code, const std::string& what) const {
+  bool failed = board_.dir.Exists("Errors.Dat");
+  if (exit_code == 0 && !failed) return;
+  std::string errors = failed ? board_.dir.Read("Errors.Dat") : "";
+  throw std::runtime_error(what + " ended with exit code " + std::to_string(exit_code) +
+                           (failed ? ", Errors.Dat: " + errors : ""));
+}
+
+}  // namespace tarvik::bench

@@ -1,0 +1,282 @@
+#include "figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "dialogue.h"
+#include "support/temp_dir.h"
+#include "timed_process.h"
+
+namespace tarvik::bench {
+namespace {
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t mid = v.size() / 2;
+  return v.size() % 2 == 1 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// A goal on the ratio door / floor, or on the door's own figure.
+struct Goal {
+  enum Kind { kNone, kRatioAtMost, kDoorAtMost, kDoorBelow } kind = kNone;
+  double limit = 0;
+};
+
+struct Row {
+  std::string figure;
+  std::string unit;  // "ms", "us", "s", "%", "MB"
+  std::vector<double> door, floor;
+  Goal goal;
+};
+
+std::string Format(double v, const std::string& unit) {
+  char buf[32];
+  if (unit == "%") {
+    std::snprintf(buf, sizeof buf, "%.2f %%", v);
+  } else if (unit == "ms" || unit == "us") {
+    std::snprintf(buf, sizeof buf, v < 10 ? "%.2f %s" : "%.1f %s", v, unit.c_str());
+  } else {
+    std::snprintf(buf, sizeof buf, "%.2f %s", v, unit.c_str());
+  }
+  return buf;
+}
+
+void Print(const Row& r) {
+  double door = Median(r.door);
+  std::string floor = r.floor.empty() ? "-" : Format(Median(r.floor), r.unit);
+  std::string ratio = "-";
+  if (!r.floor.empty() && Median(r.floor) > 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2fx", door / Median(r.floor));
+    ratio = buf;
+  }
+  std::string goal;
+  bool met = false;
+  char buf[64];
+  switch (r.goal.kind) {
+    case Goal::kNone:
+      break;
+    case Goal::kRatioAtMost:
+      std::snprintf(buf, sizeof buf, "ratio <= %.1fx", r.goal.limit);
+      goal = buf;
+      met = !r.floor.empty() && door <= r.goal.limit * Median(r.floor);
+      break;
+    case Goal::kDoorAtMost:
+    case Goal::kDoorBelow:
+      goal = "door < " + Format(r.goal.limit, r.unit);
+      met = door < r.goal.limit;
+      break;
+  }
+  if (!goal.empty()) goal += met ? ": met" : ": NOT met";
+  std::printf("%-54s %11s %11s %8s   %s\n", r.figure.c_str(), Format(door, r.unit).c_str(),
+              floor.c_str(), ratio.c_str(), goal.c_str());
+}
+
+class Bench {
+ public:
+  Bench(const BenchSizes& sizes, std::string bench)
+      : sizes_(sizes), bench_(std::move(bench)), board_(sizes) {
+    int m = sizes.max_entries;
+    for (int a = 1; a <= sizes.areas; ++a) {
+      maximal_.downloads.push_back({AreaDirectory(a), m / sizes.areas});
+      one_each_.downloads.push_back({AreaDirectory(a), 1});
+    }
+    // The door stops reading the transfer log once either list holds its 60 entries, so the
+    // largest run that books everything is one short of full on the upload side.
+    maximal_.uploads = one_each_.uploads = m - 1;
+    counts_ = {1};
+    if (m / 6 > 1) counts_.push_back(m / 6);
+    counts_.push_back(m);
+  }
+
+  void Round(int round) {
+    Bookkeeping();
+    Startup();
+    Dialogue(round);
+  }
+
+  void PrintAll() const {
+    std::printf(
+        "tarvik bench: medians of %d rounds; maximal run: %d uploads, %d downloads over %d "
+        "listings of %d lines;\n  many files: %d; flood: %zu bytes; the floors do the same "
+        "file work directly (see README)\n",
+        sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas, sizes_.listing_lines,
+        sizes_.big_dir_files, sizes_.flood_bytes);
+    std::printf("%-54s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
+    std::vector<std::string> keys{"max", "max-nosync", "one"};
+    for (std::size_t i = 1; i < counts_.size(); ++i)
+      keys.push_back(std::string("n").append(std::to_string(counts_[i])));
+    for (const char* key : {"bigdir", "start", "flood", "idle", "echo", "memory"})
+      keys.push_back(key);
+    for (const std::string& key : keys) {
+      auto it = rows_.find(key);
+      if (it != rows_.end()) Print(it->second);
+    }
+  }
+
+ private:
+  Row& R(const std::string& key, const std::string& figure, const std::string& unit,
+         Goal goal = {}) {
+    Row& r = rows_[key];
+    if (r.figure.empty()) r = Row{figure, unit, {}, {}, goal};
+    return r;
+  }
+
+  Measured Door(const Transfer& t, const std::string& name) {
+    board_.Reset();
+    test::ProcessOptions options = board_.Prepare(t, name + ".SCN");
+    Measured m = RunTimed({test::TarvikBinary()}, options, screen_.terminal_fd());
+    board_.CheckRunEnded(m.exit_code, "the door's run " + name);
+    if (!board_.Booked(t)) {
+      // Show why: the same run again with the local screen in a file.
+      board_.Reset();
+      options.env["TARVIK_CONSOLE"] = board_.Host("CONSOLE.TXT");
+      Measured again = RunTimed({test::TarvikBinary()}, options, screen_.terminal_fd());
+      throw std::runtime_error("the door's run " + name + " did not book its transfers (exit " +
+                               std::to_string(again.exit_code) + "):\n" +
+                               test::ReadHostFile(board_.Host("CONSOLE.TXT")) + "system log:\n" +
+                               test::ReadHostFile(board_.Host("LOGS/SYSTEM.LOG")));
+    }
+    peak_rss_kb_ = std::max(peak_rss_kb_, m.max_rss_kb);
+    return m;
+  }
+
+  Measured Floor(const Transfer& t, const std::string& name, bool sync) {
+    board_.Reset();
+    test::ProcessOptions options = board_.Prepare(t, name + ".SCN");
+    std::string work = board_.WriteWorkList(t, name + ".WRK");
+    Measured m =
+        RunTimed({bench_, "floor", work, sync ? "sync" : "nosync"}, options, screen_.terminal_fd());
+    if (m.exit_code != 0) throw std::runtime_error("the floor " + name + " failed");
+    floor_rss_kb_ = std::max(floor_rss_kb_, m.max_rss_kb);
+    return m;
+  }
+
+  void Bookkeeping() {
+    Row& max = R("max", "maximal run, floor with syncs", "ms", {Goal::kRatioAtMost, 1.5});
+    Row& nosync = R("max-nosync", "maximal run, floor without syncs", "ms");
+    Measured door = Door(maximal_, "MAXIMAL");
+    max.door.push_back(door.wall_ms);
+    nosync.door.push_back(door.wall_ms);
+    max.floor.push_back(Floor(maximal_, "MAXIMAL", true).wall_ms);
+    nosync.floor.push_back(Floor(maximal_, "MAXIMAL", false).wall_ms);
+
+    Row& one = R("one", "one download per listing, floor with syncs", "ms");
+    one.door.push_back(Door(one_each_, "ONEEACH").wall_ms);
+    one.floor.push_back(Floor(one_each_, "ONEEACH", true).wall_ms);
+
+    std::vector<double> per_count;
+    for (int n : counts_) {
+      Transfer t;
+      t.downloads = {{AreaDirectory(1), n}};
+      per_count.push_back(Door(t, "COUNT" + std::to_string(n)).wall_ms);
+    }
+    for (std::size_t i = 1; i < counts_.size(); ++i) {
+      std::string n = std::to_string(counts_[i]);
+      Row& r = R("n" + n, n + std::string(" downloads from one listing, against 1"), "ms",
+                 {Goal::kRatioAtMost, 1.5});
+      r.door.push_back(per_count[i]);
+      r.floor.push_back(per_count[0]);
+    }
+
+    Row& big = R("bigdir", "downloads from a directory of many files, against few", "ms",
+                 {Goal::kRatioAtMost, 1.5});
+    Transfer from_big, from_small;
+    from_big.downloads = {{kBigDirectory, sizes_.max_entries}};
+    from_small.downloads = {{kSmallDirectory, sizes_.max_entries}};
+    big.door.push_back(Door(from_big, "BIGDIR").wall_ms);
+    big.floor.push_back(Door(from_small, "SMALLDIR").wall_ms);
+  }
+
+  // Microseconds from the start of a process to the transfer program's first instruction
+  // of its own (the simulator notes the moment on the shared monotonic clock).
+  double StartToTransfer(const std::vector<std::string>& argv) {
+    test::ProcessOptions options = board_.Prepare(Transfer{}, "START.SCN");
+    std::string mark = board_.Host("STARTED.TXT");
+    options.env["TARVIK_SIM_STARTED"] = mark;
+    std::remove(mark.c_str());
+    TimedProcess p(argv, options, screen_.terminal_fd());
+    Measured m = p.Wait();
+    board_.CheckRunEnded(m.exit_code, "the start-up run");
+    std::string text = test::ReadHostFile(mark);
+    if (text.empty()) throw std::runtime_error("the transfer program did not start");
+    double started_ns = std::stod(text);
+    double from_ns = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(p.started().time_since_epoch())
+            .count());
+    return (started_ns - from_ns) / 1000.0;
+  }
+
+  void Startup() {
+    Row& r = R("start", "start-up to the transfer program, against direct", "us",
+               {Goal::kRatioAtMost, 2.0});
+    board_.Reset();
+    for (int i = 0; i < 10; ++i) {
+      r.door.push_back(StartToTransfer({test::TarvikBinary()}));
+      r.floor.push_back(
+          StartToTransfer({board_.Host("BIMODEM/BIMODEM.EXE"), "/\x10", "T$R$V$K.TMP"}));
+    }
+  }
+
+  void Dialogue(int round) {
+    IdleAndEcho door = MeasureDoorIdleAndEcho(board_, sizes_, screen_);
+    peak_rss_kb_ = std::max(peak_rss_kb_, door.max_rss_kb);
+    R("idle", "idle wait for the caller, processor share", "%", {Goal::kDoorBelow, 1.0})
+        .door.push_back(100 * door.idle_cpu_share);
+    Row& echo = R("echo", "echo latency on a socket, median", "us", {Goal::kDoorBelow, 1000});
+    echo.door.push_back(Median(door.echo_micros));
+    echo.floor.push_back(Median(MeasureFloorEcho(bench_, sizes_.echoes)));
+
+    // A flood the door takes slowly is measured once: it says enough, and rounds of it
+    // would keep the machine busy for minutes.
+    if (sizes_.flood_bytes > 0 && (round == 0 || !flood_slow_)) {
+      Flood f = MeasureDoorFlood(board_, sizes_, screen_);
+      peak_rss_kb_ = std::max(peak_rss_kb_, f.max_rss_kb);
+      flood_slow_ = f.cut_short || f.cpu_seconds > 10;
+      if (f.cut_short) flood_note_ = f.consumed_bytes;
+      Row& r = R("flood", "a flood without Enter, processor seconds", "s", {Goal::kDoorBelow, 5.0});
+      r.door.push_back(f.cpu_seconds);
+      r.floor.push_back(MeasureFloorFlood(bench_, sizes_.flood_bytes).cpu_seconds);
+    }
+    Row& mem = R("memory", "peak memory of the door", "MB", {Goal::kDoorBelow, 8.0});
+    mem.door = {static_cast<double>(peak_rss_kb_) / 1024};
+    mem.floor = {static_cast<double>(floor_rss_kb_) / 1024};
+  }
+
+ public:
+  std::optional<double> flood_note_;
+
+ private:
+  BenchSizes sizes_;
+  std::string bench_;
+  LocalScreen screen_;
+  BenchBoard board_;
+  Transfer maximal_, one_each_;
+  std::vector<int> counts_;
+  std::map<std::string, Row> rows_;
+  long peak_rss_kb_ = 0;
+  long floor_rss_kb_ = 0;
+  bool flood_slow_ = false;
+};
+
+}  // namespace
+
+int RunFigures(const BenchSizes& sizes, const std::string& bench) {
+  Bench b(sizes, bench);
+  for (int round = 0; round < sizes.rounds; ++round) {
+    std::fprintf(stderr, "round %d of %d\n", round + 1, sizes.rounds);
+    b.Round(round);
+  }
+  b.PrintAll();
+  if (b.flood_note_) {
+    std::printf("(the flood was cut short after %.1f MB and its processor time scaled up)\n",
+                *b.flood_note_ / (1 << 20));
+  }
+  return 0;
+}
+
+}  // namespace tarvik::bench

@@ -1,0 +1,105 @@
+#include "timed_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace tarvik::bench {
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+LocalScreen::LocalScreen() {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Check(master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0, "openpt");
+  char name[128];
+  Check(ptsname_r(master_, name, sizeof name) == 0, "ptsname");
+  slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Check(slave_ >= 0, "open pty");
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ioctl(slave_, TIOCSWINSZ, &ws);
+  Check(pipe2(stop_, O_CLOEXEC) == 0, "pipe");
+  reader_ = std::thread([this] {
+    char buf[65536];
+    for (;;) {
+      pollfd p[2] = {{master_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(p, 2, -1) < 0) continue;
+      if (p[1].revents != 0) return;
+      if (p[0].revents & POLLIN) {
+        if (read(master_, buf, sizeof buf) < 0) return;
+      } else if (p[0].revents != 0) {
+        // No process holds the terminal open for a moment (our own end stays open, so
+        // this is rare): wait for the next writer.
+        usleep(1000);
+      }
+    }
+  });
+}
+
+LocalScreen::~LocalScreen() {
+  ssize_t ignored = write(stop_[1], "x", 1);
+  (void)ignored;
+  reader_.join();
+  close(stop_[0]);
+  close(stop_[1]);
+  close(slave_);
+  close(master_);
+}
+
+TimedProcess::TimedProcess(const std::vector<std::string>& argv,
+                           const test::ProcessOptions& options, int stdio_fd) {
+  started_ = Clock::now();
+  pid_ = fork();
+  Check(pid_ >= 0, "fork");
+  if (pid_ == 0) {
+    for (int fd = 0; fd <= 2; ++fd) dup2(stdio_fd, fd);
+    test::ExecInChild(argv, options);
+  }
+}
+
+double TimedProcess::CpuSecondsSoFar() const {
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid_, &clock) == 0 && clock_gettime(clock, &t) == 0) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  }
+  return 0;
+}
+
+Measured TimedProcess::Wait() {
+  int status = 0;
+  rusage ru{};
+  while (wait4(pid_, &status, 0, &ru) < 0) {
+  }
+  Measured m;
+  m.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+  m.cpu_seconds = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
+  m.max_rss_kb = ru.ru_maxrss;
+  m.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m;
+}
+
+Measured RunTimed(const std::vector<std::string>& argv, const test::ProcessOptions& options,
+                  int stdio_fd) {
+  return TimedProcess(argv, options, stdio_fd).Wait();
+}
+
+}  // namespace tarvik::bench
