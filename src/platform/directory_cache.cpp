@@ -123,7 +123,7 @@ class DirectoryCache {
         it->second->ino == st.st_ino) {
       return it->second->Match(name);
     }
-    std::shared_ptr<Listing> listing = Watch(path);
+    std::shared_ptr<Listing> listing = Watch(path, st);
     if (listing == nullptr) return ScanFor(path, name);
     by_path_[dir] = listing;
     return listing->Match(name);
@@ -148,7 +148,7 @@ class DirectoryCache {
 
   // The watch goes on before the directory is read, so that whatever changes while it is
   // being read arrives as a notice afterwards.
-  std::shared_ptr<Listing> Watch(const char* path) {
+  std::shared_ptr<Listing> Watch(const char* path, const struct stat& st) {
     if (by_watch_.size() >= kMaxDirectories || by_path_.size() >= 4 * kMaxDirectories) {
       Forget();
       if (!Open()) return nullptr;
@@ -157,15 +157,20 @@ class DirectoryCache {
     int wd = inotify_add_watch(fd_, path, kWatched);
     if (wd < 0) return nullptr;
     auto known = by_watch_.find(wd);
-    if (known != by_watch_.end()) return known->second;  // the same directory by another path
+    if (known != by_watch_.end()) {
+      const Listing& seen = *known->second;
+      if (seen.dev == st.st_dev && seen.ino == st.st_ino) return known->second;  // another path
+      known->second->valid = false;
+      by_watch_.erase(known);
+    }
     auto listing = std::make_shared<Listing>();
-    struct stat st {};
-    if (!ReadEntries(path, &listing->names, &st)) {
+    struct stat read {};
+    if (!ReadEntries(path, &listing->names, &read)) {
       inotify_rm_watch(fd_, wd);
       return nullptr;
     }
-    listing->dev = st.st_dev;
-    listing->ino = st.st_ino;
+    listing->dev = read.st_dev;
+    listing->ino = read.st_ino;
     std::stable_sort(listing->names.begin(), listing->names.end(),
                      [](const std::string& a, const std::string& b) { return FoldedLess(a, b); });
     by_watch_[wd] = listing;

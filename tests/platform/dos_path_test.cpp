@@ -116,6 +116,72 @@ TEST_F(DosNamespace, ParentStepsNeverLeaveTheDrive) {
   EXPECT_EQ(ResolveDosPath("..\\FILES\\GAMES").host, "../Files/Games");
 }
 
+// Directories are read once a run and then kept current: whatever another node or the door
+// itself did in them between two look-ups counts at the second.
+class DosNamespaceOverTime : public DosNamespace {
+ protected:
+  std::filesystem::path Host(const char* dos) const {
+    return std::filesystem::path(ResolveDosPath(dos).host).lexically_normal();
+  }
+  std::filesystem::path Board(const char* rel) const {
+    return (root.path() / rel).lexically_normal();
+  }
+};
+
+TEST_F(DosNamespaceOverTime, SeesWhatOthersCreateRemoveOrReplaceAfterAFirstLookUp) {
+  EXPECT_EQ(Host("C:\\UP\\NEW.ZIP"), Board("up/NEW.ZIP"));
+  root.Write("up/new.zip", "n");  // another node's file, in its own letter case
+  EXPECT_EQ(Host("C:\\UP\\NEW.ZIP"), Board("up/new.zip"));
+  std::filesystem::remove(root.path() / "up/foo.zip");
+  root.Write("up/Foo.Zip", "f");
+  EXPECT_EQ(Host("C:\\UP\\FOO.ZIP"), Board("up/Foo.Zip"));
+  // A directory put in the place of one already seen is read anew.
+  std::filesystem::rename(root.path() / "up", root.path() / "old");
+  root.Write("UP/foo.zip", "g");
+  EXPECT_EQ(Host("C:\\UP\\FOO.ZIP"), Board("UP/foo.zip"));
+  EXPECT_EQ(LookupFile("C:\\UP\\FOO.ZIP")->size, 1u);
+}
+
+TEST_F(DosNamespaceOverTime, AnExactMatchWinsOverLetterCaseVariants) {
+  root.Write("v/a.txt", "1");
+  root.Write("v/A.TXT", "22");
+  EXPECT_EQ(Host("C:\\V\\a.txt"), Board("v/a.txt"));
+  EXPECT_EQ(Host("C:\\V\\A.TXT"), Board("v/A.TXT"));
+  std::string either = Host("C:\\V\\A.txt").filename();
+  EXPECT_TRUE(either == "a.txt" || either == "A.TXT") << either;
+  std::filesystem::remove(root.path() / "v/a.txt");
+  EXPECT_EQ(Host("C:\\V\\a.txt"), Board("v/A.TXT"));
+}
+
+TEST_F(DosNamespaceOverTime, FollowsTheDoorsOwnCreateRenameAndDelete) {
+  const char* listing = "C:\\BBS\\FILES\\GAMES\\Files.BBS";
+  const char* copy = "C:\\BBS\\FILES\\GAMES\\Files.New";
+  EXPECT_FALSE(LookupFile(copy).has_value());
+  File f;
+  ASSERT_EQ(File::Open(copy, OpenMode::kCreate, &f), kDosOk);
+  ASSERT_EQ(f.Write("new", 3), kDosOk);
+  ASSERT_EQ(f.Close(), kDosOk);
+  EXPECT_EQ(Host("C:\\BBS\\FILES\\GAMES\\FILES.NEW"), Board("Bbs/Files/Games/Files.New"));
+  ASSERT_EQ(RenameReplacing(copy, listing), kDosOk);
+  EXPECT_FALSE(LookupFile(copy).has_value());
+  EXPECT_EQ(LookupFile(listing)->size, 3u);
+  EXPECT_EQ(Host(listing), Board("Bbs/Files/Games/FILES.BBS"));  // the old file's name stays
+  ASSERT_EQ(DeleteFile(listing), kDosOk);
+  EXPECT_FALSE(LookupFile(listing).has_value());
+  EXPECT_EQ(Host(listing), Board("Bbs/Files/Games/Files.BBS"));  // a new one gets the name given
+}
+
+TEST_F(DosNamespaceOverTime, RelativeLookUpsFollowTheWorkingDirectory) {
+  root.Write("one/x.txt", "");
+  root.Write("two/X.TXT", "");
+  {
+    ScopedChdir here(root.path() / "one");
+    EXPECT_EQ(ResolveDosPath("X.TXT").host, "x.txt");
+  }
+  ScopedChdir here(root.path() / "two");
+  EXPECT_EQ(ResolveDosPath("x.txt").host, "X.TXT");
+}
+
 TEST_F(DosNamespace, CreatingInAnotherCaseRewritesTheExistingFile) {
   File f;
   ASSERT_EQ(File::Open("C:\\BBS\\FILES\\GAMES\\Files.BBS", OpenMode::kCreate, &f), kDosOk);

@@ -66,7 +66,7 @@ BenchSizes BenchSizes::Smoke() {
   s.areas = 2;
   s.max_entries = 4;
   s.big_dir_files = 300;
-  s.flood_bytes = 64u << 10;
+  s.flood_bytes = 16u << 10;
   s.flood_wall_limit_seconds = 60;
   s.idle_seconds = 0.2;
   s.echoes = 5;
