@@ -81,7 +81,10 @@ struct Listing {
   }
 };
 
+// Bounds on what is kept, so that the door's memory stays small on any board: past them a
+// directory is scanned at each look-up, as if nothing were kept.
 constexpr std::size_t kMaxDirectories = 256;
+constexpr std::size_t kMaxEntries = 100000;
 constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                               IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -98,15 +101,27 @@ bool ReadEntries(const char* dir, std::vector<std::string>* out, struct stat* st
   return ok;
 }
 
-std::string ScanFor(const char* dir, std::string_view name) {
-  std::vector<std::string> names;
-  struct stat st {};
-  if (!ReadEntries(dir, &names, &st)) return std::string(name);
-  Listing once;
-  once.names = std::move(names);
-  std::stable_sort(once.names.begin(), once.names.end(),
+void SortFolded(std::vector<std::string>* names) {
+  std::stable_sort(names->begin(), names->end(),
                    [](const std::string& a, const std::string& b) { return FoldedLess(a, b); });
-  return once.Match(name);
+}
+
+// A look-up with nothing kept: one pass over the directory.
+std::string ScanFor(const char* dir, std::string_view name) {
+  DIR* d = opendir(dir);
+  if (d == nullptr) return std::string(name);
+  std::string found;
+  bool exact = false;
+  while (dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == name) {
+      exact = true;
+      break;
+    }
+    if (found.empty() && !FoldedLess(entry, name) && !FoldedLess(name, entry)) found = entry;
+  }
+  closedir(d);
+  return exact || found.empty() ? std::string(name) : found;
 }
 
 class DirectoryCache {
@@ -125,7 +140,7 @@ class DirectoryCache {
     }
     std::shared_ptr<Listing> listing = Watch(path, st);
     if (listing == nullptr) return ScanFor(path, name);
-    by_path_[dir] = listing;
+    if (listing->valid) by_path_[dir] = listing;
     return listing->Match(name);
   }
 
@@ -171,9 +186,13 @@ class DirectoryCache {
     }
     listing->dev = read.st_dev;
     listing->ino = read.st_ino;
-    std::stable_sort(listing->names.begin(), listing->names.end(),
-                     [](const std::string& a, const std::string& b) { return FoldedLess(a, b); });
-    by_watch_[wd] = listing;
+    SortFolded(&listing->names);
+    if (listing->names.size() > kMaxEntries) {
+      inotify_rm_watch(fd_, wd);
+      listing->valid = false;  // serves this look-up only
+    } else {
+      by_watch_[wd] = listing;
+    }
     return listing;
   }
 

@@ -40,7 +40,7 @@ std::string Format(double v, const std::string& unit) {
   } else if (unit == "ms" || unit == "us") {
     std::snprintf(buf, sizeof buf, v < 10 ? "%.2f %s" : "%.1f %s", v, unit.c_str());
   } else {
-    std::snprintf(buf, sizeof buf, "%.2f %s", v, unit.c_str());
+    std::snprintf(buf, sizeof buf, v < 0.1 ? "%.4f %s" : "%.2f %s", v, unit.c_str());
   }
   return buf;
 }
@@ -104,8 +104,8 @@ class Bench {
         "tarvik bench: medians of %d rounds; maximal run: %d uploads, %d downloads over %d "
         "listings of %d lines;\n  many files: %d; flood: %zu bytes; the floors do the same "
         "file work directly (see README)\n",
-        sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas, sizes_.listing_lines,
-        sizes_.big_dir_files, sizes_.flood_bytes);
+        sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas,
+        sizes_.listing_lines, sizes_.big_dir_files, sizes_.flood_bytes);
     std::printf("%-54s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
     std::vector<std::string> keys{"max", "max-nosync", "one"};
     for (std::size_t i = 1; i < counts_.size(); ++i)
