@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/bbs_fixture.h"
 
@@ -110,6 +111,24 @@ TEST_F(BooksRun, NoSystemLogIsNoErrorAndIsNotCreated) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_FALSE(board.dir.Exists("LOGS/SYSTEM.LOG"));
   EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "GAME.ZIP      A game\r\n");
+}
+
+// The door has read C:\BIMODEM before the transfer; the transfer program then starts its text
+// log there in its own letter case. The door must append to that file, not start a second one.
+TEST_F(BooksRun, ATextLogTheTransferStartedInItsOwnCaseIsAppendedTo) {
+  ProcessResult r =
+      Run("file|C:\\BIMODEM\\bimodem.log|0\n"
+          "file|C:\\UP\\GAME.ZIP|1024\n"
+          "record|R| |15|4|1991|13|5|9|C:\\UP\\GAME.ZIP|A game\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::vector<std::string> logs;
+  for (const auto& e : std::filesystem::directory_iterator(board.dir.path() / "BIMODEM")) {
+    std::string name = e.path().filename();
+    if (name == "bimodem.log" || name == "BIMODEM.LOG") logs.push_back(name);
+  }
+  EXPECT_EQ(logs, std::vector<std::string>{"bimodem.log"});
+  EXPECT_EQ(board.dir.Read("BIMODEM/bimodem.log"),
+            "15-Apr-91 13:05:09 C:\\UP\\GAME.ZIP - JOHN DOE  - BiModem\r\n");
 }
 
 }  // namespace
