@@ -88,17 +88,11 @@ void BbsFixture::WriteBoardFiles() {
   dir.Write("Files.RA", MakeFilesRa(areas));
 }
 
-void BbsFixture::WriteScenario(std::string_view scenario) {
-  dir.Write("SCENARIO.TXT", scenario);
-}
+void BbsFixture::WriteScenario(std::string_view scenario) { dir.Write("SCENARIO.TXT", scenario); }
 
 ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options) {
   std::vector<std::string> argv{TarvikBinary()};
   argv.insert(argv.end(), params.begin(), params.end());
-  return RunProcess(argv, DoorOptions(std::move(options)));
-}
-
-ProcessOptions BbsFixture::DoorOptions(ProcessOptions options) const {
   options.cwd = dir.str();
   auto set_default = [&](const std::string& name, std::optional<std::string> value) {
     if (!options.env.count(name)) options.env[name] = std::move(value);
@@ -109,7 +103,7 @@ ProcessOptions BbsFixture::DoorOptions(ProcessOptions options) const {
   // The console goes to standard output as plain lines, which the result captures.
   set_default("TARVIK_CONSOLE", std::nullopt);
   set_default("LOCAL", std::nullopt);
-  return options;
+  return RunProcess(argv, options);
 }
 
 std::vector<std::string> BbsFixture::SimulatorArgs() const {

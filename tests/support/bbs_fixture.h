@@ -78,9 +78,8 @@ class BbsFixture {
   // Runs the door in the board with the given parameters; the board's environment
   // (drive C, scenario, recorded arguments; console as plain lines in the output) is set,
   // `options.env` adds to it or overrides it.
-  ProcessResult RunDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {});
-  // The options RunDoor runs the door with: `options` with the board's environment added.
-  ProcessOptions DoorOptions(ProcessOptions options = {}) const;
+  ProcessResult RunDoor(const std::vector<std::string>& params = {},
+                        ProcessOptions options = {});
 
   // Arguments the simulator recorded on its last run, one per element.
   std::vector<std::string> SimulatorArgs() const;

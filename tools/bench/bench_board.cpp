@@ -127,11 +127,14 @@ std::string BenchBoard::Scenario(const Transfer& t) const {
 
 test::ProcessOptions BenchBoard::Prepare(const Transfer& t, const std::string& name) {
   board_.dir.Write(name, Scenario(t));
+  // The board is drive C and the working directory; the local screen is the terminal on
+  // standard output, whatever the bench's own environment says.
   test::ProcessOptions options;
-  options.env["TARVIK_SIM_SCENARIO"] = board_.Host(name);
-  options.env["TARVIK_SIM_ARGS"] = std::nullopt;
-  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
-  return board_.DoorOptions(options);
+  options.cwd = board_.dir.str();
+  options.env = {{"TARVIK_DRIVE_C", board_.dir.str()}, {"TARVIK_SIM_SCENARIO", board_.Host(name)},
+                 {"TARVIK_SIM_ARGS", std::nullopt},    {"TARVIK_FOSSIL_COM1", std::nullopt},
+                 {"TARVIK_CONSOLE", std::nullopt},     {"LOCAL", std::nullopt}};
+  return options;
 }
 
 // The same file work as the door's bookkeeping, done directly: the board's files read, the
