@@ -142,6 +142,20 @@ TEST_F(DosNamespaceOverTime, SeesWhatOthersCreateRemoveOrReplaceAfterAFirstLookU
   EXPECT_EQ(LookupFile("C:\\UP\\FOO.ZIP")->size, 1u);
 }
 
+TEST_F(DosNamespaceOverTime, OneDirectoryReachedByTwoPathsIsOneDirectory) {
+  std::filesystem::create_directory_symlink(root.path() / "up", root.path() / "link");
+  EXPECT_EQ(Host("C:\\LINK\\NEW.ZIP"), Board("link/NEW.ZIP"));
+  EXPECT_EQ(Host("C:\\UP\\NEW.ZIP"), Board("up/NEW.ZIP"));
+  File f;
+  ASSERT_EQ(File::Open("C:\\UP\\new.zip", OpenMode::kCreate, &f), kDosOk);
+  ASSERT_EQ(f.Close(), kDosOk);
+  EXPECT_EQ(Host("C:\\LINK\\NEW.ZIP"), Board("link/new.zip"));
+  std::filesystem::remove_all(root.path() / "up");
+  root.Write("UP/New.Zip", "");
+  EXPECT_EQ(Host("C:\\UP\\NEW.ZIP"), Board("UP/New.Zip"));
+  EXPECT_EQ(Host("C:\\LINK\\NEW.ZIP"), Board("link/NEW.ZIP"));  // it points nowhere now
+}
+
 TEST_F(DosNamespaceOverTime, AnExactMatchWinsOverLetterCaseVariants) {
   root.Write("v/a.txt", "1");
   root.Write("v/A.TXT", "22");
