@@ -85,6 +85,7 @@ struct Listing {
 // directory is scanned at each look-up, as if nothing were kept.
 constexpr std::size_t kMaxDirectories = 256;
 constexpr std::size_t kMaxEntries = 100000;
+constexpr int kHighDescriptor = 100;
 constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                               IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -149,6 +150,11 @@ class DirectoryCache {
     if (fd_ < 0 && !failed_) {
       fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       failed_ = fd_ < 0;
+      // Kept clear of the low numbers a board may name as the caller's line.
+      if (int high = fd_ >= 0 ? fcntl(fd_, F_DUPFD_CLOEXEC, kHighDescriptor) : -1; high >= 0) {
+        close(fd_);
+        fd_ = high;
+      }
     }
     return fd_ >= 0;
   }
