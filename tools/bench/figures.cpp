@@ -22,7 +22,7 @@ double Median(std::vector<double> v) {
 
 // A goal on the ratio door / floor, or on the door's own figure.
 struct Goal {
-  enum Kind { kNone, kRatioAtMost, kDoorAtMost, kDoorBelow } kind = kNone;
+  enum Kind { kNone, kRatioAtMost, kDoorBelow } kind = kNone;
   double limit = 0;
 };
 
@@ -65,7 +65,6 @@ void Print(const Row& r) {
       goal = buf;
       met = !r.floor.empty() && door <= r.goal.limit * Median(r.floor);
       break;
-    case Goal::kDoorAtMost:
     case Goal::kDoorBelow:
       goal = "door < " + Format(r.goal.limit, r.unit);
       met = door < r.goal.limit;
@@ -116,6 +115,10 @@ class Bench {
       auto it = rows_.find(key);
       if (it != rows_.end()) Print(it->second);
     }
+    if (flood_cut_at_) {
+      std::printf("(the flood was cut short after %.1f MB and its processor time scaled up)\n",
+                  *flood_cut_at_ / (1 << 20));
+    }
   }
 
  private:
@@ -152,7 +155,6 @@ class Bench {
     Measured m =
         RunTimed({bench_, "floor", work, sync ? "sync" : "nosync"}, options, screen_.terminal_fd());
     if (m.exit_code != 0) throw std::runtime_error("the floor " + name + " failed");
-    floor_rss_kb_ = std::max(floor_rss_kb_, m.max_rss_kb);
     return m;
   }
 
@@ -237,20 +239,15 @@ class Bench {
       Flood f = MeasureDoorFlood(board_, sizes_, screen_);
       peak_rss_kb_ = std::max(peak_rss_kb_, f.max_rss_kb);
       flood_slow_ = f.cut_short || f.cpu_seconds > 10;
-      if (f.cut_short) flood_note_ = f.consumed_bytes;
+      if (f.cut_short) flood_cut_at_ = f.consumed_bytes;
       Row& r = R("flood", "a flood without Enter, processor seconds", "s", {Goal::kDoorBelow, 5.0});
       r.door.push_back(f.cpu_seconds);
       r.floor.push_back(MeasureFloorFlood(bench_, sizes_.flood_bytes).cpu_seconds);
     }
     Row& mem = R("memory", "peak memory of the door", "MB", {Goal::kDoorBelow, 8.0});
     mem.door = {static_cast<double>(peak_rss_kb_) / 1024};
-    mem.floor = {static_cast<double>(floor_rss_kb_) / 1024};
   }
 
- public:
-  std::optional<double> flood_note_;
-
- private:
   BenchSizes sizes_;
   std::string bench_;
   LocalScreen screen_;
@@ -259,8 +256,8 @@ class Bench {
   std::vector<int> counts_;
   std::map<std::string, Row> rows_;
   long peak_rss_kb_ = 0;
-  long floor_rss_kb_ = 0;
   bool flood_slow_ = false;
+  std::optional<double> flood_cut_at_;  // bytes the door had taken when the flood was cut
 };
 
 }  // namespace
@@ -272,10 +269,6 @@ int RunFigures(const BenchSizes& sizes, const std::string& bench) {
     b.Round(round);
   }
   b.PrintAll();
-  if (b.flood_note_) {
-    std::printf("(the flood was cut short after %.1f MB and its processor time scaled up)\n",
-                *b.flood_note_ / (1 << 20));
-  }
   return 0;
 }
 
