@@ -1,5 +1,5 @@
 // tarvik-bench: the door's costs against the machine's own floors (`make bench`).
-//   tarvik-bench [--rounds N] [--flood-mb N] [--smoke]
+//   tarvik-bench [--rounds N] [--flood-mb N] [--only listings,files,start,line] [--smoke]
 //                                            runs every figure and prints one line each
 //                                            (a flood of 0 MB is left out)
 //   tarvik-bench floor WORKLIST sync|nosync the file-work floor of one figure
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ std::string OwnPath(const char* argv0) {
 }
 
 int Usage() {
-  std::fputs("usage: tarvik-bench [--rounds N] [--flood-mb N] [--smoke]\n", stderr);
+  std::fputs(
+      "usage: tarvik-bench [--rounds N] [--flood-mb N] [--only listings,files,start,line] "
+      "[--smoke]\n",
+      stderr);
   return 2;
 }
 
@@ -43,11 +47,19 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "floor-echo") return RunEchoFloor(std::atoi(args[1].c_str()));
   BenchSizes sizes;
   std::optional<int> rounds, flood_mb;
+  std::set<std::string> only;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--smoke") {
       sizes = BenchSizes::Smoke();
     } else if (args[i] == "--rounds" && i + 1 < args.size()) {
       rounds = std::atoi(args[++i].c_str());
+    } else if (args[i] == "--only" && i + 1 < args.size()) {
+      std::string list = args[++i];
+      for (std::size_t at = 0; at <= list.size();) {
+        std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) only.insert(list.substr(at, comma - at));
+        at = comma + 1;
+      }
     } else if (args[i] == "--flood-mb" && i + 1 < args.size()) {
       flood_mb = std::atoi(args[++i].c_str());
     } else {
@@ -57,7 +69,7 @@ int main(int argc, char** argv) {
   if (rounds && *rounds > 0) sizes.rounds = *rounds;
   if (flood_mb && *flood_mb >= 0) sizes.flood_bytes = static_cast<std::size_t>(*flood_mb) << 20;
   try {
-    return RunFigures(sizes, OwnPath(argv[0]));
+    return RunFigures(sizes, OwnPath(argv[0]), only);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarvik-bench: %s\n", e.what());
     return 1;

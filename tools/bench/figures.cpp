@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "dialogue.h"
@@ -92,10 +93,14 @@ class Bench {
     counts_.push_back(m);
   }
 
-  void Round(int round) {
-    Bookkeeping();
-    Startup();
-    Dialogue(round);
+  // Runs the figures of the groups asked for (all when `only` is empty): "listings",
+  // "files", "start", "line".
+  void Round(int round, const std::set<std::string>& only) {
+    auto wanted = [&](const char* group) { return only.empty() || only.count(group) != 0; };
+    if (wanted("listings")) Listings();
+    if (wanted("files")) ManyFiles();
+    if (wanted("start")) Startup();
+    if (wanted("line")) Dialogue(round);
   }
 
   void PrintAll() const {
@@ -109,11 +114,17 @@ class Bench {
     std::vector<std::string> keys{"max", "max-nosync", "one"};
     for (std::size_t i = 1; i < counts_.size(); ++i)
       keys.push_back(std::string("n").append(std::to_string(counts_[i])));
-    for (const char* key : {"bigdir", "start", "flood", "idle", "echo", "memory"})
-      keys.push_back(key);
+    for (const char* key : {"bigdir", "start", "flood", "idle", "echo"}) keys.push_back(key);
     for (const std::string& key : keys) {
       auto it = rows_.find(key);
       if (it != rows_.end()) Print(it->second);
+    }
+    if (peak_rss_kb_ > 0) {
+      Print(Row{"peak memory of the door",
+                "MB",
+                {static_cast<double>(peak_rss_kb_) / 1024},
+                {},
+                {Goal::kDoorBelow, 8.0}});
     }
     if (flood_cut_at_) {
       std::printf("(the flood was cut short after %.1f MB and its processor time scaled up)\n",
@@ -158,7 +169,7 @@ class Bench {
     return m;
   }
 
-  void Bookkeeping() {
+  void Listings() {
     Row& max = R("max", "maximal run, floor with syncs", "ms", {Goal::kRatioAtMost, 1.5});
     Row& nosync = R("max-nosync", "maximal run, floor without syncs", "ms");
     Measured door = Door(maximal_, "MAXIMAL");
@@ -184,7 +195,9 @@ class Bench {
       r.door.push_back(per_count[i]);
       r.floor.push_back(per_count[0]);
     }
+  }
 
+  void ManyFiles() {
     Row& big = R("bigdir", "downloads from a directory of many files, against few", "ms",
                  {Goal::kRatioAtMost, 1.5});
     Transfer from_big, from_small;
@@ -244,8 +257,6 @@ class Bench {
       r.door.push_back(f.cpu_seconds);
       r.floor.push_back(MeasureFloorFlood(bench_, sizes_.flood_bytes).cpu_seconds);
     }
-    Row& mem = R("memory", "peak memory of the door", "MB", {Goal::kDoorBelow, 8.0});
-    mem.door = {static_cast<double>(peak_rss_kb_) / 1024};
   }
 
   BenchSizes sizes_;
@@ -262,11 +273,12 @@ class Bench {
 
 }  // namespace
 
-int RunFigures(const BenchSizes& sizes, const std::string& bench) {
+int RunFigures(const BenchSizes& sizes, const std::string& bench,
+               const std::set<std::string>& only) {
   Bench b(sizes, bench);
   for (int round = 0; round < sizes.rounds; ++round) {
     std::fprintf(stderr, "round %d of %d\n", round + 1, sizes.rounds);
-    b.Round(round);
+    b.Round(round, only);
   }
   b.PrintAll();
   return 0;

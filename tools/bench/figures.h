@@ -2,6 +2,7 @@
 // round, rounds interleaved, medians printed.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "bench_board.h"
@@ -9,7 +10,9 @@
 namespace tarvik::bench {
 
 // Runs every figure `sizes.rounds` times and prints one line per figure. `bench` is this
-// program's own path, for its floor programs. Returns an exit code.
-int RunFigures(const BenchSizes& sizes, const std::string& bench);
+// program's own path, for its floor programs; `only`, when not empty, names the groups of
+// figures to run ("listings", "files", "start", "line"). Returns an exit code.
+int RunFigures(const BenchSizes& sizes, const std::string& bench,
+               const std::set<std::string>& only);
 
 }  // namespace tarvik::bench
