@@ -1,5 +1,6 @@
 // The transfer program, the caller's line and the local console.
 #include "check/check_items.h"
+#include "dosbox/dosbox_settings.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/fossil_port.h"
@@ -27,6 +28,27 @@ std::string BaseName(const std::string& host) {
   return slash == std::string::npos ? host : host.substr(slash + 1);
 }
 
+// The wrapper reads its own settings the same way when the door starts it.
+void CheckDosboxWrapper(CheckReport& report, const std::string& label) {
+  std::string problem;
+  std::optional<DosboxSettings> settings = ReadDosboxSettings(&problem);
+  if (!settings) {
+    report.Add(Verdict::kFail, label + ": the DOSBox wrapper, " + problem,
+               "it ends with 106 and nothing is transferred; see the README, \"Running the DOS "
+               "transfer program\"");
+    return;
+  }
+  std::string dosbox = FindProgram(settings->dosbox);
+  if (!InspectHost(dosbox).executable) {
+    report.Add(Verdict::kFail,
+               label + ": the DOSBox wrapper, but " + settings->dosbox + " is not installed",
+               "it ends with 105 and nothing is transferred; apt-get install dosbox");
+    return;
+  }
+  report.Add(Verdict::kOk, label + ": the DOSBox wrapper for " + Located(settings->program) +
+                               ", with " + dosbox + ", COM1 from the line of " + settings->port);
+}
+
 void CheckProgramFile(CheckReport& report, const std::string& label, const std::string& host) {
   HostEntry e = InspectHost(host);
   if (e.is_directory) {
@@ -50,13 +72,13 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
                "a run says \"DOS Error #11\"; name a host program or tarvik-dosbox on line 3");
     return;
   }
-  std::string kind = format == ProgramFormat::kScript ? "a host script" : "a host program";
-  if (BaseName(host) == "tarvik-dosbox") {
-    std::optional<std::string> dos = GetEnv("TARVIK_DOSBOX_PROGRAM");
-    kind += dos ? ", the DOSBox wrapper for " + *dos
-                : ", the DOSBox wrapper (run it with --check for its settings)";
+  if (BaseName(RealHostPath(host)) == "tarvik-dosbox") {
+    CheckDosboxWrapper(report, label);
+    return;
   }
-  report.Add(Verdict::kOk, label + ": " + kind);
+  report.Add(
+      Verdict::kOk,
+      label + ": " + (format == ProgramFormat::kScript ? "a host script" : "a host program"));
 }
 
 std::string LineKind(const LentLine& lent) {

@@ -26,6 +26,10 @@ struct DosboxSettings {
 // are skipped. False for a line that is neither nor a known name with a usable value.
 bool ApplySettingLine(std::string_view line, DosboxSettings& settings);
 
+// The settings from the settings file and the environment; nothing, with the reason in
+// `problem`, when they are unusable or name no DOS program that exists on the board's drives.
+std::optional<DosboxSettings> ReadDosboxSettings(std::string* problem);
+
 // Applies a value; false when the name is unknown or the value unusable.
 bool ApplySetting(std::string_view name, std::string_view value, DosboxSettings& settings);
 

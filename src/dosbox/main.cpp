@@ -3,7 +3,6 @@
 // bridges the emulated COM1 to the caller's line and ends with the DOS program's errorlevel.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,38 +35,6 @@ constexpr int kDrainMs = 1000;
 int Fail(int code, const std::string& why) {
   std::fprintf(stderr, "tarvik-dosbox: %s\n", why.c_str());
   return code;
-}
-
-std::optional<DosboxSettings> LoadSettings(std::string* problem) {
-  DosboxSettings settings;
-  if (std::optional<std::string> file = GetEnv("TARVIK_DOSBOX_SETTINGS")) {
-    std::ifstream in(*file);
-    if (!in) {
-      *problem = "cannot read the settings file " + *file;
-      return std::nullopt;
-    }
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++number;
-      if (!ApplySettingLine(line, settings)) {
-        *problem = *file + " line " + std::to_string(number) + ": not a usable setting";
-        return std::nullopt;
-      }
-    }
-  }
-  for (const char* name : {"TARVIK_DOSBOX_PROGRAM", "TARVIK_DOSBOX_PORT", "TARVIK_DOSBOX_DOSBOX",
-                           "TARVIK_DOSBOX_GRACE", "TARVIK_DOSBOX_CONF"}) {
-    std::optional<std::string> value = GetEnv(name);
-    if (value && !ApplySetting(name, *value, settings)) {
-      *problem = std::string(name) + "=" + *value + " is not a usable setting";
-      return std::nullopt;
-    }
-  }
-  if (settings.program.empty()) {
-    *problem = "TARVIK_DOSBOX_PROGRAM names no DOS program";
-    return std::nullopt;
-  }
-  return settings;
 }
 
 // The board's mapped drives, for DOSBox's MOUNT: every letter but DOSBox's own.
@@ -166,7 +133,7 @@ std::optional<ChildEnd> Supervise(const Session& s, LoopbackBridge* bridge, bool
 
 int Run(const std::vector<std::string>& args) {
   std::string problem;
-  std::optional<DosboxSettings> settings = LoadSettings(&problem);
+  std::optional<DosboxSettings> settings = ReadDosboxSettings(&problem);
   if (!settings) return Fail(kBadSettings, problem);
   ScratchDir scratch;
   if (scratch.path().empty()) return Fail(kBadSettings, "cannot make a temporary directory");

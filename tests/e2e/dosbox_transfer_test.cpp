@@ -146,13 +146,14 @@ class DosTransfer : public ::testing::Test {
     fs::remove(board_.dir / "xfer.asm");
   }
 
-  ProcessResult RunDoor(std::map<std::string, std::optional<std::string>> env = {}) {
+  ProcessResult RunDoor(std::map<std::string, std::optional<std::string>> env = {},
+                        const std::vector<std::string>& params = {}) {
     ProcessOptions opts;
     opts.env = std::move(env);
-    opts.env["TARVIK_FOSSIL_COM1"] = "5";
-    opts.env["TARVIK_DOSBOX_PROGRAM"] = "C:\\BIMODEM\\XFER.COM";
+    opts.env.try_emplace("TARVIK_FOSSIL_COM1", "5");
+    opts.env.try_emplace("TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\XFER.COM");
     opts.inherit.push_back({5, line_[1]});
-    return board_.RunDoor({}, opts);
+    return board_.RunDoor(params, opts);
   }
 
   // What the caller received, waiting a little for the first byte.
@@ -192,6 +193,28 @@ TEST_F(DosTransfer, TheDoorBooksWhatTheDosProgramLogged) {
   std::string tail = board_.dir.Read("TAIL.TXT");
   EXPECT_EQ(tail, " /C C:\\BIMODEM\\BIMODEM.CFG /\x10 T$R$V$K.TMP /B 2400 /S 500000 /T 45 /E0 /F")
       << tail;
+}
+
+TEST_F(DosTransfer, ATelnetLineIsTranslatedBothWays) {
+  Assemble(0);
+  // A negotiation the board's telnet client sends, then the data byte 0xFF, doubled.
+  ASSERT_EQ(write(line_[0], "\xFF\xFB\x01\xFF\xFF", 5), 5);
+  ProcessResult r = RunDoor({{"TARVIK_FOSSIL_COM1", "telnet:5"}});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(CallerReceived(), "ACK:\xFF\xFF\r\n");
+}
+
+TEST_F(DosTransfer, TheCheckLooksAtTheWrappersSettings) {
+  Assemble(0);
+  ProcessResult ok = RunDoor({}, {"--check"});
+  EXPECT_EQ(ok.exit_code, 0) << ok.output;
+  EXPECT_NE(ok.output.find("the DOSBox wrapper for C:\\BIMODEM\\XFER.COM -> "), std::string::npos)
+      << ok.output;
+  ProcessResult bad = RunDoor({{"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\NOSUCH.EXE"}}, {"--check"});
+  EXPECT_EQ(bad.exit_code, 1) << bad.output;
+  EXPECT_NE(bad.output.find("FAIL  transfer program (line 3)"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("NOSUCH.EXE: no such file on the board's drives"), std::string::npos)
+      << bad.output;
 }
 
 TEST_F(DosTransfer, AnErrorlevelOfTheFailureCodesIsJudgedLikeAnyTransferProgramsCode) {
