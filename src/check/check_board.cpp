@@ -29,37 +29,42 @@ std::optional<std::string> DriveRoot(char letter) {
   return root;
 }
 
-// "line 3 (the transfer program), Files.RA area 2": every use of the letter.
-std::string UsesOf(char letter, const BoardView& view, bool* needed) {
+// "line 3 (the transfer program), Files.RA areas": every use of the letter, and what the
+// uses need of it together.
+std::string UsesOf(char letter, const BoardView& view, DriveNeed* need) {
   std::string uses;
-  *needed = false;
+  *need = DriveNeed{false, false};
   for (const DriveUse& use : view.drive_uses) {
     if (use.letter != letter) continue;
+    need->before_transfer = need->before_transfer || use.need.before_transfer;
+    need->written = need->written || use.need.written;
     if (uses.find(use.what) != std::string::npos) continue;
     if (!uses.empty()) uses += ", ";
     uses += use.what;
-    *needed = *needed || use.needed_before_transfer;
   }
   return uses;
 }
 
 void CheckMappedDrive(CheckReport& report, char letter, const std::string& root,
                       const BoardView& view) {
-  bool needed = false;
-  std::string uses = UsesOf(letter, view, &needed);
+  DriveNeed need{};
+  std::string uses = UsesOf(letter, view, &need);
   std::string head = std::string("drive ") + letter + ": " + DriveVariable(letter) + "=" + root;
   std::string used = uses.empty() ? ", not used by the configuration" : ", used by " + uses;
   HostEntry e = InspectHost(root);
-  Verdict bad = needed ? Verdict::kFail : Verdict::kWarn;
+  Verdict bad = need.before_transfer ? Verdict::kFail : Verdict::kWarn;
   if (!e.exists || !e.is_directory) {
     report.Add(uses.empty() ? Verdict::kWarn : bad, head + ": no such directory" + used,
                "create it, or set " + DriveVariable(letter) + " to the drive's host directory");
   } else if (!e.readable || !e.executable) {
     report.Add(uses.empty() ? Verdict::kWarn : bad, head + ": not readable" + used,
                "give the door's user read and search rights on it");
+  } else if (!e.writable && need.written) {
+    report.Add(Verdict::kWarn, head + ": readable, not writable" + used,
+               "the door writes there; the items below name the directories that need it");
   } else if (!e.writable) {
-    report.Add(Verdict::kNote, head + ": readable, not writable" + used,
-               "the door writes only in the directories the items below name");
+    report.Add(Verdict::kOk,
+               head + ": readable, not writable (the door writes nothing there)" + used);
   } else {
     report.Add(Verdict::kOk, head + ": readable, writable" + used);
   }
@@ -67,10 +72,9 @@ void CheckMappedDrive(CheckReport& report, char letter, const std::string& root,
 
 }  // namespace
 
-void BoardView::NoteDrive(std::string_view dos_path, std::string what,
-                          bool needed_before_transfer) {
+void BoardView::NoteDrive(std::string_view dos_path, std::string what, DriveNeed need) {
   if (std::optional<char> letter = DriveOf(dos_path)) {
-    drive_uses.push_back({*letter, std::move(what), needed_before_transfer});
+    drive_uses.push_back({*letter, std::move(what), need});
   }
 }
 
@@ -102,12 +106,12 @@ void CheckDrives(CheckReport& report, const BoardView& view) {
   CheckReport drives;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::optional<std::string> root = DriveRoot(letter);
-    bool needed = false;
-    std::string uses = UsesOf(letter, view, &needed);
+    DriveNeed need{};
+    std::string uses = UsesOf(letter, view, &need);
     if (root) {
       CheckMappedDrive(drives, letter, *root, view);
     } else if (!uses.empty()) {
-      drives.Add(needed ? Verdict::kFail : Verdict::kWarn,
+      drives.Add(need.before_transfer ? Verdict::kFail : Verdict::kWarn,
                  std::string("drive ") + letter + ": not mapped, used by " + uses,
                  "export " + DriveVariable(letter) + "=<host directory of drive " + letter + ":>");
     }

@@ -48,7 +48,7 @@ std::string OnOff(bool on) {
 
 void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params, BoardView& view) {
   std::string name = ConfigFileName(params);
-  view.NoteDrive(name, "the configuration file", true);
+  view.NoteDrive(name, "the configuration file", kReadFirst);
   std::string label = "configuration " + Located(name);
   TextReader cfg;
   if (int err = TextReader::Open(name, &cfg); err != kDosOk) {
@@ -69,10 +69,10 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   report.Add(Verdict::kOk, "switches: download counters " + OnOff(config.update_counters) +
                                ", text log " + OnOff(config.text_log_enabled) +
                                ", private uploads " + OnOff(config.private_uploads));
-  view.NoteDrive(config.path_list_file, "line 2 (the path list)", true);
-  view.NoteDrive(config.bimodem_program, "line 3 (the transfer program)", true);
-  view.NoteDrive(config.bimodem_config_file, "line 4 (its configuration)", true);
-  view.NoteDrive(config.system_log_file, "line 5 (the system log)", false);
+  view.NoteDrive(config.path_list_file, "line 2 (the path list)", kWrittenFirst);
+  view.NoteDrive(config.bimodem_program, "line 3 (the transfer program)", kReadFirst);
+  view.NoteDrive(config.bimodem_config_file, "line 4 (its configuration)", kReadFirst);
+  view.NoteDrive(config.system_log_file, "line 5 (the system log)", kWrittenLater);
   view.config = config;
 }
 
@@ -95,8 +95,8 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   }
   report.Add(Verdict::kOk, label + ": found; upload directory \"" + settings.upload_directory +
                                "\", text log \"" + settings.text_log_file + "\"");
-  view.NoteDrive(settings.upload_directory, "the upload directory", false);
-  view.NoteDrive(settings.text_log_file, "the text log", false);
+  view.NoteDrive(settings.upload_directory, "the upload directory", kWrittenLater);
+  view.NoteDrive(settings.text_log_file, "the text log", kWrittenLater);
   view.settings = settings;
 }
 
@@ -202,7 +202,9 @@ void CheckAreas(CheckReport& report, BoardView& view) {
         while (NextArea(areas, area)) {
           ++records;
           if (view.caller && AreaPermitted(area, *view.caller)) ++permitted;
-          view.NoteDrive(area.AreaPath(), "Files.RA areas", false);
+          // Their listings are rewritten when the download counters are on.
+          bool counters = view.config && view.config->update_counters;
+          view.NoteDrive(area.AreaPath(), "Files.RA areas", counters ? kWrittenLater : kReadLater);
         }
         areas.Close();
         if (std::optional<FileInfo> info = LookupFile(kAreasFile)) size = info->size;

@@ -13,11 +13,21 @@
 
 namespace tarvik {
 
-// Where a drive letter is used, and whether a run stops before the transfer without it.
+// How a run uses a path: whether it stops before the transfer without it, and whether the
+// door writes there.
+struct DriveNeed {
+  bool before_transfer;
+  bool written;
+};
+inline constexpr DriveNeed kReadFirst{true, false};
+inline constexpr DriveNeed kWrittenFirst{true, true};
+inline constexpr DriveNeed kReadLater{false, false};
+inline constexpr DriveNeed kWrittenLater{false, true};
+
 struct DriveUse {
   char letter;
   std::string what;
-  bool needed_before_transfer;
+  DriveNeed need;
 };
 
 // What the items read, for the items after them.
@@ -28,7 +38,7 @@ struct BoardView {
   std::vector<DriveUse> drive_uses;
 
   // Notes the drive of a DOS path, if it has one.
-  void NoteDrive(std::string_view dos_path, std::string what, bool needed_before_transfer);
+  void NoteDrive(std::string_view dos_path, std::string what, DriveNeed need);
 };
 
 // "C:\X -> /host/x", or the path and its unmapped drive.

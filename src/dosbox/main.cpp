@@ -196,10 +196,8 @@ int Run(const std::vector<std::string>& args) {
     }
     bridge.reset();
   }
-  if (TerminationSignal() != 0) {
-    EndByTerminationSignal();
-    return kNotStarted;
-  }
+  // Stopped by the board: main ends by the same signal once the scratch files are gone.
+  if (TerminationSignal() != 0) return kNotStarted;
   if (hung) {
     return Fail(kHung, settings->program + " ran past the session's " + std::to_string(minutes) +
                            " minutes and was stopped");
@@ -218,5 +216,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace tarvik
 
 int main(int argc, char** argv) {
-  return tarvik::Run(std::vector<std::string>(argv + 1, argv + argc));
+  int code = tarvik::Run(std::vector<std::string>(argv + 1, argv + argc));
+  tarvik::EndByTerminationSignal();
+  return code;
 }

@@ -10,7 +10,7 @@
 namespace tarvik {
 
 ScratchDir::ScratchDir() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/tarvik.XXXXXX";
+  std::string base = std::filesystem::temp_directory_path().string() + "/tarvik-dosbox.XXXXXX";
   std::vector<char> name(base.begin(), base.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) != nullptr) path_ = name.data();
