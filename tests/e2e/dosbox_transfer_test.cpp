@@ -3,13 +3,16 @@
 // with a chosen errorlevel, which the door judges as it judges any transfer program's.
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
@@ -202,6 +205,40 @@ TEST_F(DosTransfer, ATelnetLineIsTranslatedBothWays) {
   ProcessResult r = RunDoor({{"TARVIK_FOSSIL_COM1", "telnet:5"}});
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(CallerReceived(), "ACK:\xFF\xFF\r\n");
+}
+
+TEST_F(DosTransfer, ALentTerminalIsUsedRawAndGivenBackAsFound) {
+  Assemble(0);
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  // A CR would become a LF on a terminal in its cooked modes; raw, it passes as it is. It is
+  // typed once the wrapper has had time to take the terminal over; the program waits for it.
+  std::thread caller([master] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(write(master, "\r", 1), 1);
+  });
+  ProcessOptions opts;
+  opts.env["TARVIK_FOSSIL_COM1"] = "6";
+  opts.env["TARVIK_DOSBOX_PROGRAM"] = "C:\\BIMODEM\\XFER.COM";
+  opts.inherit.push_back({6, slave});
+  ProcessResult r = board_.RunDoor({}, opts);
+  caller.join();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  close(line_[0]);
+  line_[0] = master;
+  EXPECT_EQ(CallerReceived(), "ACK:\r\r\n");
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  close(slave);
 }
 
 TEST_F(DosTransfer, TheCheckLooksAtTheWrappersSettings) {
