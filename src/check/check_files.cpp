@@ -181,7 +181,7 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
       })) {
     return;
   }
-  std::string what = view.caller ? "; the caller's allowance " + allowance : "";
+  std::string what = view.caller ? "; the caller's download allowance (/S) " + allowance : "";
   if (allowance == kExhaustedAllowance) what += " (nothing more to download today or by ratio)";
   report.Add(Verdict::kOk, label + ": found" + what);
 }

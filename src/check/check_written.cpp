@@ -35,7 +35,7 @@ std::string Describe(Writability w) {
     case Writability::kWritable:
       return "found, writable";
     case Writability::kCreatable:
-      return "missing, its directory is writable";
+      return "not there yet, its directory is writable";
     case Writability::kNotWritable:
       return "not writable";
     case Writability::kNoDirectory:

@@ -80,7 +80,8 @@ TEST_F(CheckOnDemoBoard, ACorrectBoardReachesTheTransfer) {
         "minutes left on line 12: \"38\"", "Files.RA: found, 5 area records",
         "may download from 3 of 5 areas", "transfer program (line 3) C:\\BIMODEM\\BIMODEM.EXE -> ",
         "a host program", "system log (line 5) C:\\LOGS\\SYSTEM.LOG", "upload directory C:\\UP",
-        "path list (line 2) C:\\BIMODEM\\PATHS.LST", "Limits.Ctl: found; the caller's allowance",
+        "path list (line 2) C:\\BIMODEM\\PATHS.LST",
+        "Limits.Ctl: found; the caller's download allowance (/S) ",
         "console: standard output, not a terminal (plain lines)", "A run reaches the transfer."}) {
     EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
   }
