@@ -111,6 +111,27 @@ records:
 records_end:
 )";
 
+// Waits a second, then exits with COM1's modem status register as its errorlevel.
+constexpr const char* kModemStatusProgram = R"(org 100h
+  mov dx, 3FCh           ; DTR, RTS and OUT2 up, as a transfer program raises them
+  mov al, 0Bh
+  out dx, al
+  xor ax, ax
+  mov es, ax
+  mov bx, [es:46Ch]
+tick:
+  sti
+  hlt
+  mov ax, [es:46Ch]
+  sub ax, bx
+  cmp ax, 18
+  jb tick
+  mov dx, 3FEh
+  in al, dx
+  mov ah, 4Ch
+  int 21h
+)";
+
 bool Installed(const char* program) {
   return RunProcess({"/bin/sh", "-c", std::string("command -v ") + program}).exit_code == 0;
 }
@@ -138,8 +159,8 @@ class DosTransfer : public ::testing::Test {
     }
   }
 
-  void Assemble(int errorlevel, bool hang = false) {
-    board_.dir.Write("xfer.asm", kProgram);
+  void Assemble(int errorlevel, bool hang = false, const char* source = kProgram) {
+    board_.dir.Write("xfer.asm", source);
     std::vector<std::string> argv{"nasm", "-f", "bin", "-DERRLEVEL=" + std::to_string(errorlevel)};
     if (hang) argv.push_back("-DHANG");
     argv.insert(argv.end(), {"-o", board_.dir / "BIMODEM/XFER.COM", board_.dir / "xfer.asm"});
@@ -276,6 +297,30 @@ TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
   EXPECT_LT(took, std::chrono::seconds(30));
   EXPECT_FALSE(board_.dir.Exists("T$R$V$K.TMP"));
   EXPECT_FALSE(board_.dir.Exists("UP/Files.BBS"));
+}
+
+// DOSBox's null modem raises CTS and DSR while the bridge is connected and never carrier
+// detect; a caller who has hung up leaves both down.
+TEST_F(DosTransfer, TheCallersHangUpReachesTheProgramAsItsModemLinesDropping) {
+  Assemble(0, false, kModemStatusProgram);
+  constexpr int kCtsDsr = 0x30;
+  for (bool hung_up : {false, true}) {
+    SCOPED_TRACE(hung_up ? "hung up" : "connected");
+    if (hung_up) {
+      close(line_[0]);
+      line_[0] = -1;
+    }
+    ProcessOptions opts;
+    opts.cwd = board_.dir.str();
+    opts.env["TARVIK_DRIVE_C"] = board_.dir.str();
+    opts.env["TARVIK_DOSBOX_PROGRAM"] = "C:\\BIMODEM\\XFER.COM";
+    opts.env["TARVIK_FOSSIL_COM1"] = "5";
+    opts.inherit.push_back({5, line_[1]});
+    ProcessResult r = RunProcess({DosboxWrapper(), "/T", "1"}, opts);
+    ASSERT_GE(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.exit_code & kCtsDsr, hung_up ? 0 : kCtsDsr) << r.exit_code;
+    EXPECT_EQ(r.exit_code & 0x80, 0) << "carrier detect";
+  }
 }
 
 TEST_F(DosTransfer, TheWrapperEndsAt104OrAboveWhenItCannotRunTheProgram) {
