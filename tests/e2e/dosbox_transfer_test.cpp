@@ -223,7 +223,11 @@ TEST_F(DosTransfer, ATelnetLineIsTranslatedBothWays) {
   Assemble(0);
   // A negotiation the board's telnet client sends, then the data byte 0xFF, doubled.
   ASSERT_EQ(write(line_[0], "\xFF\xFB\x01\xFF\xFF", 5), 5);
-  ProcessResult r = RunDoor({{"TARVIK_FOSSIL_COM1", "telnet:5"}});
+  // The program named in a settings file this time.
+  board_.dir.Write("dosbox.set", "# node 1\nTARVIK_DOSBOX_PROGRAM=C:\\BIMODEM\\XFER.COM\n");
+  ProcessResult r = RunDoor({{"TARVIK_FOSSIL_COM1", "telnet:5"},
+                             {"TARVIK_DOSBOX_PROGRAM", std::nullopt},
+                             {"TARVIK_DOSBOX_SETTINGS", board_.dir / "dosbox.set"}});
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(CallerReceived(), "ACK:\xFF\xFF\r\n");
 }
@@ -325,6 +329,7 @@ TEST_F(DosTransfer, TheCallersHangUpReachesTheProgramAsItsModemLinesDropping) {
 
 TEST_F(DosTransfer, TheWrapperEndsAt104OrAboveWhenItCannotRunTheProgram) {
   Assemble(0);
+  board_.dir.Write("bad.set", "TARVIK_DOSBOX_PORT=COM9\n");
   struct Case {
     const char* name;
     std::map<std::string, std::optional<std::string>> env;
@@ -333,6 +338,9 @@ TEST_F(DosTransfer, TheWrapperEndsAt104OrAboveWhenItCannotRunTheProgram) {
   const std::vector<Case> cases = {
       {"no DOSBox", {{"TARVIK_DOSBOX_DOSBOX", "/nonexistent/dosbox"}}, 105},
       {"no program named", {{"TARVIK_DOSBOX_PROGRAM", std::nullopt}}, 106},
+      {"a settings file with a wrong line",
+       {{"TARVIK_DOSBOX_SETTINGS", board_.dir / "bad.set"}},
+       106},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
