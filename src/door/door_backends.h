@@ -19,7 +19,8 @@ class FossilDriver {
   virtual uint16_t Init(uint16_t port) = 0;
   // 00h: line code with the rate in its top three bits.
   virtual void SetLine(uint8_t code, uint16_t port) = 0;
-  // 01h: queues the character, waiting for room.
+  // 01h: queues the character, waiting for room only as long as the line's patience lasts
+  // (see SetSendPatience); a line given up counts as hung up.
   virtual void Send(uint8_t ch, uint16_t port) = 0;
   // 02h: the next character, waiting for one.
   virtual uint8_t Receive(uint16_t port) = 0;
@@ -29,7 +30,8 @@ class FossilDriver {
   virtual uint16_t LookAhead(uint16_t port) = 0;
   // 05h.
   virtual void DeInit(uint16_t port) = 0;
-  // 13h: one character to the local screen, escape sequences interpreted there.
+  // 13h: one character to the local screen, escape sequences interpreted there (by the
+  // local console's screen, never by the operator's terminal).
   virtual void LocalWrite(uint8_t ch) = 0;
   // The descriptor that becomes readable when the port has news; -1 when none.
   virtual int WaitHandle(uint16_t port) = 0;
@@ -59,25 +61,14 @@ class SerialLibrary {
   virtual bool OutputPending(int16_t port) = 0;
 };
 
-// Where direct mode shows what it sends: the process's standard output. Returns DOS errors.
-class EchoStream {
- public:
-  virtual ~EchoStream() = default;
-  virtual int Open() = 0;
-  virtual int Write(uint8_t ch) = 0;
-  virtual int Close() = 0;
-};
-
 struct DoorBackends {
   FossilDriver* fossil = nullptr;
   SerialLibrary* serial = nullptr;
-  EchoStream* echo = nullptr;
 };
 
 // Installs the back-ends the channel uses (a null member: the system's); returns the old set.
 DoorBackends InstallDoorBackends(DoorBackends backends);
 FossilDriver& TheFossil();
 SerialLibrary& TheSerialLibrary();
-EchoStream& TheEchoStream();
 
 }  // namespace tarvik

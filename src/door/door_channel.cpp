@@ -3,7 +3,6 @@
 #include "door/door_backends.h"
 #include "door/session_clock.h"
 #include "run/console.h"
-#include "util/run_end.h"
 
 namespace tarvik {
 
@@ -13,6 +12,11 @@ namespace {
 
 constexpr uint16_t kReceiveQueue = 128;
 constexpr uint16_t kTransmitQueue = 4096;
+// How long a send sleeps before it offers its character again; the queue empties at the
+// line's speed, so this is about the time a few characters take.
+constexpr int kSendSliceMs = 10;
+// A purge takes what is there, not a caller who keeps sending.
+constexpr int kPurgeLimit = 1 << 20;
 
 // Lets the session clock's wait sleep on the open line.
 class ChannelWatch : public LineWatch {
@@ -66,6 +70,7 @@ bool DoorOpen(std::string_view port_text, std::string_view baud_text) {
   char digit = port_text.size() >= 4 ? port_text[3] : '\0';
   LineRate rate = RateFor(baud_text);
   g_door.FossilActive = false;
+  g_door.LineLost = false;
   if (digit != '0') {
     if (digit >= '1' && digit <= '4') g_door.FossilPort = static_cast<uint16_t>(digit - '1');
     g_door.FossilActive = TheFossil().Init(g_door.FossilPort) == kFossilSignature;
@@ -81,8 +86,6 @@ bool DoorOpen(std::string_view port_text, std::string_view baud_text) {
                                      kTransmitQueue, true)) {
     return false;
   }
-  if (int error = TheEchoStream().Open(); error != 0) Fail(error);
-  g_door.EchoOpen = true;
   g_door.Open = true;
   WatchLine(&g_watch);
   return true;
@@ -96,11 +99,10 @@ void DoorClose() {
     return;
   }
   TheSerialLibrary().SerialClose(g_door.ComPort, false);
-  g_door.EchoOpen = false;
-  if (int error = TheEchoStream().Close(); error != 0) Fail(error);
 }
 
 bool DoorCarrier() {
+  if (g_door.LineLost) return false;
   if (g_door.FossilActive) return (TheFossil().Status(g_door.FossilPort) & kCarrierDetect) != 0;
   return (TheSerialLibrary().SerialModemStatus(g_door.ComPort) & kCarrierDetect) != 0;
 }
@@ -152,28 +154,51 @@ void DoorTakeRemote() {
   TakeRemote();
 }
 
-void DoorSendChar(bool echo, uint8_t ch) {
+void DoorPurgeInput() {
+  for (int n = 0; n < kPurgeLimit && DoorCarrier() && DoorCharReady(); ++n) TakeRemote();
+}
+
+bool DoorStillSending() {
+  if (g_door.LineLost) return false;
+  RefreshTimeLeft();
+  g_door.LineLost = g_session.TimeLeft == 0;
+  return !g_door.LineLost;
+}
+
+namespace {
+
+// A full queue is waited out while the caller is there and the dialogue's time lasts;
+// without a carrier the character is dropped. The FOSSIL driver waits in the same way.
+void SendToCaller(uint8_t ch) {
+  if (g_door.LineLost) return;
   if (g_door.FossilActive) {
     TheFossil().Send(ch, g_door.FossilPort);
-  } else {
-    // A full queue is waited out while the caller is there; without a carrier the
-    // character is dropped.
-    bool carrier = false;
-    bool accepted = false;
-    do {
-      carrier = DoorCarrier();
-      accepted = TheSerialLibrary().SerialPut(g_door.ComPort, ch);
-    } while (!accepted && carrier);
+    return;
   }
+  SerialLibrary& serial = TheSerialLibrary();
+  for (;;) {
+    bool carrier = DoorCarrier();
+    if (serial.SerialPut(g_door.ComPort, ch) || !carrier || !DoorStillSending()) return;
+    TheSessionTimer().WaitForRoom(serial.WaitHandle(g_door.ComPort), kSendSliceMs);
+  }
+}
+
+}  // namespace
+
+void DoorSendChar(bool echo, uint8_t ch) {
+  SendToCaller(ch);
   if (echo) LocalEcho(ch);
 }
 
+// Both modes show the character through the local console's screen, which interprets the
+// usual screen sequences and shows every other control byte as a glyph.
 void LocalEcho(uint8_t ch) {
   if (g_door.FossilActive) {
     TheFossil().LocalWrite(ch);
     return;
   }
-  if (int error = TheEchoStream().Write(ch); error != 0) Fail(error);
+  char c = static_cast<char>(ch);
+  ConsoleEcho(std::string_view(&c, 1));
 }
 
 void DoorSendText(bool echo, std::string_view text) {

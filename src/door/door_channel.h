@@ -1,6 +1,8 @@
 // The character line to the caller: opened through a FOSSIL driver when one serves the port,
 // otherwise by running the serial port directly. Everything sent can be shown on the local
-// screen too. Reads wait under the session clock's limits.
+// screen too, through the local console's own screen, never passed to the operator's terminal
+// as it is. Reads wait under the session clock's limits, and so do sends: a caller who takes
+// nothing until the dialogue's time is up has lost the line, as if the carrier had dropped.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,9 @@ struct DoorChannelState {
   bool FossilActive = false;
   uint16_t FossilPort = 0;  // 0 is COM1
   int16_t ComPort = 0;      // 1 is COM1
-  bool EchoOpen = false;
   uint8_t RecvByte = 0;
   bool Open = false;
+  bool LineLost = false;  // a send waited out the dialogue's time: no carrier from then on
 };
 
 extern DoorChannelState g_door;
@@ -49,5 +51,10 @@ void LocalEcho(uint8_t ch);
 int DoorPeekRemote(int wait_ms);
 // Takes the character DoorPeekRemote showed.
 void DoorTakeRemote();
+// Drops what the caller has sent so far (what a transfer program left on the line).
+void DoorPurgeInput();
+// For a send that cannot go on: true while the dialogue's time lasts; once it is up the line
+// counts as lost and this stays false.
+bool DoorStillSending();
 
 }  // namespace tarvik

@@ -14,6 +14,7 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kReturn = 13;
 constexpr uint8_t kEscape = 27;
+constexpr uint8_t kDelete = 127;
 
 bool IsFinalByte(int ch) {
   return ch >= 0x40 && ch <= 0x7E;
@@ -50,6 +51,8 @@ Text<255> DoorReadLine(bool echo) {
     // Nothing came (the carrier went or the time ran out): nothing is echoed or added.
     if (ch == kNoChar) break;
     if (ch == kEscape && SkipKeySequence()) continue;
+    // Many terminals send DEL for their Backspace key: it edits, and echoes, as a backspace.
+    if (ch == kDelete) ch = kBackspace;
     DoorSendChar(echo, static_cast<uint8_t>(ch));
     switch (ch) {
       case kBackspace:

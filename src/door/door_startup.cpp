@@ -4,6 +4,8 @@
 #include "door/door_channel.h"
 #include "door/session_clock.h"
 #include "platform/fossil_port.h"
+#include "platform/line_io.h"
+#include "platform/signals.h"
 #include "run/console.h"
 #include "run/exit_chain.h"
 
@@ -13,6 +15,9 @@ void DoorStartup() {
   DESQviewPresent = false;
   g_door = DoorChannelState{};
   SetFossilLocalScreen(&ConsoleEcho);
+  // A lent line's writes wait for a caller who stopped reading only while the dialogue's time
+  // lasts, and not past a termination signal.
+  SetSendPatience([] { return TerminationSignal() == 0 && DoorStillSending(); });
   // A port still open when the program ends is closed with DTR dropped: the modem hangs up.
   // A line the board lent the door is only given back in the modes it came in.
   InstallExitProcedure([](RunEnding&) {

@@ -8,7 +8,6 @@
 #include "door/recording_backends.h"
 #include "door/session_clock.h"
 #include "support/recording_console.h"
-#include "support/step_outcome.h"
 
 namespace tarvik::test {
 namespace {
@@ -29,8 +28,9 @@ class DoorChannelTest : public ::testing::Test {
   CallerSide& Caller(bool fossil) {
     return fossil ? backends.fossil.caller : backends.serial.caller;
   }
-  const std::string& Local(bool fossil) {
-    return fossil ? backends.fossil.local : backends.echo.bytes;
+  // What the local screen was given: the FOSSIL's local writes, or the console's echo.
+  const std::string& Local(bool fossil, const RecordingBackends& b) {
+    return fossil ? b.fossil.local : console.echoed;
   }
 
   RecordingConsole console;
@@ -70,8 +70,6 @@ TEST_F(DoorChannelTest, PortTextChoosesTheBackEnd) {
     EXPECT_EQ(g_door.FossilActive, c.fossil_mode);
     EXPECT_EQ(fresh.fossil.calls, c.fossil_calls);
     EXPECT_EQ(fresh.serial.calls, c.serial_calls);
-    // The echo stream is open exactly in direct mode after a successful open.
-    EXPECT_EQ(fresh.echo.is_open, c.opened && !c.fossil_mode);
   }
 }
 
@@ -111,6 +109,7 @@ TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
   for (bool fossil : {true, false}) {
     SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
     RecordingBackends fresh;
+    console.echoed.clear();
     if (fossil) fresh.fossil.served = {0};
     ASSERT_TRUE(DoorOpen("COM1", "2400"));
     DoorSendLine(true, "abc");
@@ -119,7 +118,7 @@ TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
     EXPECT_EQ(caller.sent, "abc\n\r\x1b[2Jquiet");
     // Only what was sent with echo reaches the local screen, byte for byte.
-    EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, "abc\n\r\x1b[2J");
+    EXPECT_EQ(Local(fossil, fresh), "abc\n\r\x1b[2J");
   }
 }
 
@@ -135,6 +134,11 @@ TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
       {"ab\x1b", "", "ab\x1b", ""},
       {"\n", "", "\n", ""},
       {"\b\bx\r", "x", "\b\bx\r", ""},
+      // DEL, the Backspace key of many terminals, edits and echoes as a backspace.
+      {"ab\x7f"
+       "c\r",
+       "ac", "ab\bc\r", ""},
+      {"\x7fx\x7f\x7fy\r", "y", "\bx\b\by\r", ""},
       {"a\x01\r", "a\x01", "a\x01\r", ""},
       {std::string(300, 'x') + "\r", std::string(255, 'x'), std::string(300, 'x') + "\r", ""},
       // Keys sent as escape sequences are one key each and are ignored.
@@ -150,13 +154,14 @@ TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
     for (const LineCase& c : cases) {
       SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + c.typed);
       RecordingBackends fresh;
+      console.echoed.clear();
       if (fossil) fresh.fossil.served = {0};
       ASSERT_TRUE(DoorOpen("COM1", "2400"));
       CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
       caller.Type(c.typed);
       EXPECT_EQ(DoorReadLine(true).str(), c.line);
       EXPECT_EQ(caller.sent, c.echoed);
-      EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, c.echoed);
+      EXPECT_EQ(Local(fossil, fresh), c.echoed);
       EXPECT_EQ(std::string(caller.incoming.begin(), caller.incoming.end()), c.left);
     }
   }
@@ -174,10 +179,11 @@ TEST_F(DoorChannelTest, LostCarrierEndsEveryOperationWithoutMadeUpCharacters) {
   for (bool fossil : {true, false}) {
     SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
     RecordingBackends fresh;
+    console.echoed.clear();
     if (fossil) fresh.fossil.served = {0};
     ASSERT_TRUE(DoorOpen("COM1", "2400"));
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
-    const std::string& local = fossil ? fresh.fossil.local : fresh.echo.bytes;
+    const std::string& local = Local(fossil, fresh);
 
     // Half an answer, then the line drops: what was typed is kept, nothing is added.
     caller.Type("ab");
@@ -205,7 +211,44 @@ TEST_F(DoorChannelTest, DirectSendWaitsOutFullQueueButDropsWithoutCarrier) {
   DoorSendChar(true, 'y');
   EXPECT_EQ(backends.serial.put_calls, 1);
   EXPECT_EQ(backends.serial.caller.sent, "x");
-  EXPECT_EQ(backends.echo.bytes, "y");  // the local screen still shows it
+  EXPECT_EQ(console.echoed, "y");  // the local screen still shows it
+}
+
+// A caller who stops reading fills the queue for good: the send waits, sleeping, only until
+// the dialogue's time is up; then the line counts as lost and nothing more is offered.
+TEST_F(DoorChannelTest, DirectSendGivesTheLineUpWhenTheDialoguesTimeIsUp) {
+  Open(false);
+  backends.serial.queue_full_for = 1 << 30;
+  timer.seconds_per_wait = 1;
+  DoorSendChar(true, 'x');
+  EXPECT_EQ(g_session.TimeLeft, 0);
+  EXPECT_TRUE(g_door.LineLost);
+  EXPECT_FALSE(DoorCarrier());
+  EXPECT_GT(timer.room_waits, 200);  // slept between offers, no spinning
+  int offered = backends.serial.put_calls;
+  DoorSendText(true, "more");
+  EXPECT_EQ(backends.serial.put_calls, offered);
+  EXPECT_EQ(console.echoed, "xmore");  // the local screen still shows it
+  EXPECT_EQ(DoorReadChar(), kNoChar);
+  ASSERT_TRUE(DoorOpen("COM1", "2400"));
+  EXPECT_FALSE(g_door.LineLost);  // a new opening starts with the line there
+}
+
+TEST_F(DoorChannelTest, PurgeDropsWhatTheCallerSentSoFar) {
+  for (bool fossil : {true, false}) {
+    SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
+    RecordingBackends fresh;
+    if (fossil) fresh.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+    CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+    caller.Type(
+        "**\x18"
+        "B0100000023be50\r");
+    DoorPurgeInput();
+    EXPECT_TRUE(caller.incoming.empty());
+    EXPECT_FALSE(DoorCharReady());
+    EXPECT_EQ(caller.sent, "");
+  }
 }
 
 TEST_F(DoorChannelTest, ReadCharEndsWhenTimeOrPatienceRunsOut) {
@@ -238,7 +281,6 @@ TEST_F(DoorChannelTest, CloseKeepsTheCallAndTheEndOfTheProgramDropsIt) {
   DoorClose();
   EXPECT_EQ(backends.serial.calls.back(), "SerialClose 1 keep");
   EXPECT_TRUE(backends.serial.dtr);
-  EXPECT_FALSE(backends.echo.is_open);
 
   ASSERT_TRUE(DoorOpen("COM1", "2400"));
   backends.serial.CloseAll();
@@ -249,13 +291,6 @@ TEST_F(DoorChannelTest, CloseKeepsTheCallAndTheEndOfTheProgramDropsIt) {
   ASSERT_TRUE(DoorOpen("COM3", "2400"));
   DoorClose();
   EXPECT_EQ(fossil.fossil.calls.back(), "DeInit 2");
-}
-
-TEST_F(DoorChannelTest, FailingEchoStreamIsARunTimeFailure) {
-  backends.echo.open_error = 5;
-  StepOutcome outcome = RunStep([] { DoorOpen("COM1", "2400"); });
-  EXPECT_TRUE(outcome.failed());
-  EXPECT_EQ(outcome.failure_code, 5);
 }
 
 }  // namespace

@@ -120,34 +120,13 @@ class RecordingSerial : public SerialLibrary {
   std::vector<std::string> calls;
 };
 
-class RecordingEcho : public EchoStream {
- public:
-  int Open() override {
-    is_open = true;
-    return open_error;
-  }
-  int Write(uint8_t ch) override {
-    bytes.push_back(static_cast<char>(ch));
-    return write_error;
-  }
-  int Close() override {
-    is_open = false;
-    return 0;
-  }
-  bool is_open = false;
-  int open_error = 0;
-  int write_error = 0;
-  std::string bytes;
-};
-
-// Installs the three for the life of the object.
+// Installs both for the life of the object.
 class RecordingBackends {
  public:
-  RecordingBackends() : previous_(InstallDoorBackends({&fossil, &serial, &echo})) {}
+  RecordingBackends() : previous_(InstallDoorBackends({&fossil, &serial})) {}
   ~RecordingBackends() { InstallDoorBackends(previous_); }
   RecordingFossil fossil;
   RecordingSerial serial;
-  RecordingEcho echo;
 
  private:
   DoorBackends previous_;

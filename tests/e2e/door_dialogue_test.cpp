@@ -145,8 +145,16 @@ TEST_F(DoorDialogue, PseudoTerminalCallerInDirectMode) {
                          PromptAsked("FOO.ZIP", "Space game\r") +
                          PromptAsked("FILENAME.EXT", "Up then text\r");
   EXPECT_EQ(line.received(), dialogue);
-  // Direct mode shows what it sends on standard output, unchanged.
-  EXPECT_NE(r.output.find(dialogue), std::string::npos) << r.output;
+  // Direct mode shows what it sends on the local screen, here its plain lines: what the
+  // caller sees, without the escape sequences.
+  EXPECT_NE(r.output.find("\nPress [Enter] to Continue:\nPlease enter File Descriptions for "
+                          "the following files:\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\nFOO.ZIP        Space game\nFILENAME.EXT   Up then text\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
   EXPECT_EQ(Listing("FILES.BBS"),
             "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n"
             "FILENAME.EXT  Up then text\r\n");
