@@ -5,6 +5,7 @@
 // nothing until the dialogue's time is up has lost the line, as if the carrier had dropped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -44,13 +45,17 @@ void DoorSendText(bool echo, std::string_view text);
 void DoorSendLine(bool echo, std::string_view text);
 void DoorClearScreen(bool echo);
 Text<255> DoorReadLine(bool echo);
-void LocalEcho(uint8_t ch);
+void LocalEcho(std::string_view text);
 
 // The caller's next character without taking it, waiting at most wait_ms for it to arrive;
 // kNoChar when none came. Local keys are not looked at.
 int DoorPeekRemote(int wait_ms);
 // Takes the character DoorPeekRemote showed.
 void DoorTakeRemote();
+// Takes up to max of the caller's bytes that are already here, without waiting; the count.
+std::size_t DoorTakeWaiting(uint8_t* buf, std::size_t max);
+// Puts bytes taken but not handled back in front of what waits.
+void DoorPutBack(const uint8_t* bytes, std::size_t n);
 // Drops what the caller has sent so far (what a transfer program left on the line).
 void DoorPurgeInput();
 // For a send that cannot go on: true while the dialogue's time lasts; once it is up the line

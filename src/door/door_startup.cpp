@@ -6,7 +6,6 @@
 #include "platform/fossil_port.h"
 #include "platform/line_io.h"
 #include "platform/signals.h"
-#include "run/console.h"
 #include "run/exit_chain.h"
 
 namespace tarvik {
@@ -14,7 +13,6 @@ namespace tarvik {
 void DoorStartup() {
   DESQviewPresent = false;
   g_door = DoorChannelState{};
-  SetFossilLocalScreen(&ConsoleEcho);
   // A lent line's writes wait for a caller who stopped reading only while the dialogue's time
   // lasts, and not past a termination signal.
   SetSendPatience([] { return TerminationSignal() == 0 && DoorStillSending(); });

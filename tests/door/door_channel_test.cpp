@@ -28,9 +28,17 @@ class DoorChannelTest : public ::testing::Test {
   CallerSide& Caller(bool fossil) {
     return fossil ? backends.fossil.caller : backends.serial.caller;
   }
-  // What the local screen was given: the FOSSIL's local writes, or the console's echo.
-  const std::string& Local(bool fossil, const RecordingBackends& b) {
-    return fossil ? b.fossil.local : console.echoed;
+  // What the local screen was given: the console's echo, in both modes.
+  const std::string& Local() { return console.echoed; }
+  // What still waits on the line for the next read, taken.
+  static std::string Waiting() {
+    std::string left;
+    uint8_t buf[64];
+    for (std::size_t n = DoorTakeWaiting(buf, sizeof buf); n > 0;
+         n = DoorTakeWaiting(buf, sizeof buf)) {
+      left.append(reinterpret_cast<const char*>(buf), n);
+    }
+    return left;
   }
 
   RecordingConsole console;
@@ -118,7 +126,7 @@ TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
     EXPECT_EQ(caller.sent, "abc\n\r\x1b[2Jquiet");
     // Only what was sent with echo reaches the local screen, byte for byte.
-    EXPECT_EQ(Local(fossil, fresh), "abc\n\r\x1b[2J");
+    EXPECT_EQ(Local(), "abc\n\r\x1b[2J");
   }
 }
 
@@ -149,22 +157,43 @@ TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
       // An escape followed by anything else is a lone escape; the rest is the next answer.
       {"ab\x1bxy\r", "", "ab\x1b", "xy\r"},
       {"ab\rcd\r", "ab", "ab\r", "cd\r"},
+      {"ab\ncd\x1b[Aef\r", "ab", "ab\n", "cd\x1b[Aef\r"},
+      {std::string(254, 'y') + "\b\x7fzz\rrest", std::string(252, 'y') + "zz",
+       std::string(254, 'y') + "\b\bzz\r", "rest"},
   };
+  // The caller's bytes arrive in blocks of every size: one at a time, cut anywhere (in
+  // the middle of a key's sequence too), or all at once. The rules do not notice.
+  const std::size_t blocks[] = {1, 2, 3, 7, static_cast<std::size_t>(-1)};
   for (bool fossil : {true, false}) {
-    for (const LineCase& c : cases) {
-      SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + c.typed);
-      RecordingBackends fresh;
-      console.echoed.clear();
-      if (fossil) fresh.fossil.served = {0};
-      ASSERT_TRUE(DoorOpen("COM1", "2400"));
-      CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
-      caller.Type(c.typed);
-      EXPECT_EQ(DoorReadLine(true).str(), c.line);
-      EXPECT_EQ(caller.sent, c.echoed);
-      EXPECT_EQ(Local(fossil, fresh), c.echoed);
-      EXPECT_EQ(std::string(caller.incoming.begin(), caller.incoming.end()), c.left);
+    for (std::size_t block : blocks) {
+      for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + std::to_string(block) + " " +
+                     c.typed);
+        RecordingBackends fresh;
+        console.echoed.clear();
+        if (fossil) fresh.fossil.served = {0};
+        ASSERT_TRUE(DoorOpen("COM1", "2400"));
+        CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+        caller.block_limit = block;
+        caller.Type(c.typed);
+        EXPECT_EQ(DoorReadLine(true).str(), c.line);
+        EXPECT_EQ(caller.sent, c.echoed);
+        EXPECT_EQ(Local(), c.echoed);
+        EXPECT_EQ(Waiting(), c.left);
+      }
     }
   }
+}
+
+// A flood of the caller's bytes is read, echoed and drawn in blocks, not one at a time.
+TEST_F(DoorChannelTest, AFloodGoesBackInBlocks) {
+  Open(true);
+  std::string flood(100000, 'x');
+  backends.fossil.caller.Type(flood + "\r");
+  EXPECT_EQ(DoorReadLine(true).str(), std::string(255, 'x'));
+  EXPECT_EQ(backends.fossil.caller.sent, flood + "\r");
+  EXPECT_LT(backends.fossil.send_calls, 100);
+  EXPECT_EQ(console.echoed, flood + "\r");
 }
 
 TEST_F(DoorChannelTest, LocalKeyWinsOverWaitingCallerCharacter) {
@@ -183,7 +212,7 @@ TEST_F(DoorChannelTest, LostCarrierEndsEveryOperationWithoutMadeUpCharacters) {
     if (fossil) fresh.fossil.served = {0};
     ASSERT_TRUE(DoorOpen("COM1", "2400"));
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
-    const std::string& local = Local(fossil, fresh);
+    const std::string& local = Local();
 
     // Half an answer, then the line drops: what was typed is kept, nothing is added.
     caller.Type("ab");

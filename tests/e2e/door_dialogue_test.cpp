@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -292,6 +293,56 @@ TEST_F(DoorDialogue, IdleCallerCostsAlmostNoProcessorTime) {
   std::printf("door processor time for a run with a 10 s idle wait: %.3f s\n", cpu);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_LT(cpu, 5.0);
+}
+
+// A measurement, not a timed test: the processor time of a caller who floods 10 MB into one
+// answer, every byte of it read, echoed back and drawn on the local screen (as plain lines, and
+// on a terminal, where it scrolls all the way).
+TEST_F(DoorDialogue, AFloodIsReadEchoedAndDrawnInBlocks) {
+  const std::size_t size = 10 << 20;
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "terminal" : "plain lines");
+    board.WriteScenario(kScenario);
+    board.dir.Write("UP/FILES.BBS", "");
+    CallerLine screen(CallerLine::kPseudoTerminal);
+    std::atomic<bool> ended{false};
+    std::thread drawn([&] {
+      while (terminal && !ended) screen.ReadFor(std::chrono::milliseconds(100));
+    });
+    ProcessOptions options;
+    if (terminal) options.env["TARVIK_CONSOLE"] = screen.device();
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    ProcessResult r = RunOverSocket(
+        [&](CallerLine& l) {
+          ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+          l.Send("\r");
+          ASSERT_TRUE(l.ReadUntil("FOO.ZIP        "));
+          std::size_t mark = l.received().size();
+          std::thread flood([&] { l.Send(std::string(size, 'x') + "\r"); });
+          while (l.received().size() < mark + size + 3 && !l.Ended()) {
+            l.ReadFor(std::chrono::milliseconds(100));
+          }
+          flood.join();
+          EXPECT_EQ(l.received().substr(mark + size - 3, 6), "xxx\r\n\r");
+          ASSERT_TRUE(l.ReadUntil("FILENAME.EXT   ", std::chrono::seconds(10), mark + size));
+          l.Send("\r");
+          ASSERT_TRUE(l.ReadUntil("FILENAME.EXT   \r\n\r", std::chrono::seconds(10), mark + size));
+        },
+        "5", options);
+    getrusage(RUSAGE_CHILDREN, &after);
+    ended = true;
+    drawn.join();
+    auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+    double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                 seconds(before.ru_stime);
+    std::printf("door processor time for a 10 MB flood, %s: %.2f s\n",
+                terminal ? "drawn on a terminal" : "as plain lines", cpu);
+    EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
+    EXPECT_EQ(Listing("FILES.BBS"),
+              "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
+    EXPECT_LT(cpu, 20.0);
+  }
 }
 
 // The wait for Enter takes a local key only together with the caller's next character; a key
