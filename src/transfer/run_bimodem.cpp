@@ -52,7 +52,7 @@ void RunBimodem() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite(BimodemScreenLine(g_run.BiModemProgram, values));
   ConsoleGotoXY(1, 25);
-  ConsoleWrite("Current Caller: " + g_run.Caller.UserName());
+  ConsoleWrite("Current Caller: " + g_run.CallerName.str());
   LaunchAndJudge(g_run.BiModemProgram.str() + tail);
 }
 

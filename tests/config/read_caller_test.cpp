@@ -1,5 +1,6 @@
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
+#include "util/strings.h"
 
 namespace tarvik::test {
 namespace {
@@ -38,7 +39,8 @@ TEST_F(ReadCallerTest, ANameLengthPastTheFieldTakesOnlyTheFieldsBytes) {
     record[241] = static_cast<char>(length);
     dir.Write("ExitInfo.BBS", record);
     ASSERT_TRUE(RunStep(ReadConfig).returned());
-    EXPECT_EQ(g_run.CallerName, record.substr(242, 35));
+    EXPECT_EQ(g_run.Caller.UserName(), record.substr(242, 35));
+    EXPECT_EQ(g_run.CallerName, CleanLineText(record.substr(242, 35)));
   }
 }
 

@@ -139,7 +139,10 @@ TEST(CallerName, IsCleanedInTheLogsAndNeverReadPastItsField) {
             "15-Apr-91 13:05:09 C:\\UP\\GAME.ZIP - EVIL   15-Apr-91 00:00:00 FORGED" +
                 std::string(35 - name.size(), 'X') + "  - BiModem\r\n");
   EXPECT_EQ(r.output.find(secret), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Current Caller: EVIL"), std::string::npos) << r.output;
+  // The screen, here its plain lines, gets the name without its line breaks as well.
+  const std::string shown = "EVIL   15-Apr-91 00:00:00 FORGED" + std::string(35 - name.size(), 'X');
+  EXPECT_NE(r.output.find("\nCurrent Caller: " + shown + "\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\n" + shown + " - Uploaded 1 Files"), std::string::npos) << r.output;
   for (const char* file : {"LOGS/SYSTEM.LOG", "UP/Files.BBS", "BIMODEM/PATHS.LST"}) {
     EXPECT_EQ(board.dir.Read(file).find(secret), std::string::npos) << file;
   }
