@@ -40,6 +40,8 @@ bool WaitForEnter() {
     GiveUpTimeSlice(/*wake_on_local_key=*/false);
     g_session.TimeLeft = MinutesLeft(g_session.BaseTime, g_session.AllowedMinutes);
     if (DoorCharReady()) last = DoorReadChar();
+    // The rest of what the caller sent is looked through at once.
+    if (last != '\r' && DoorSkipTo('\r')) last = '\r';
   } while (DoorCarrier() && g_session.TimeLeft != 0 && last != '\r');
   return DoorCarrier() && g_session.TimeLeft != 0;
 }

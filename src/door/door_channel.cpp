@@ -188,6 +188,19 @@ void DoorPutBack(const uint8_t* bytes, std::size_t n) {
   g_ahead.insert(0, reinterpret_cast<const char*>(bytes), n);
 }
 
+bool DoorSkipTo(uint8_t stop) {
+  uint8_t buf[kPurgeBlock];
+  for (std::size_t n = DoorTakeWaiting(buf, sizeof buf); n > 0;
+       n = DoorTakeWaiting(buf, sizeof buf)) {
+    const uint8_t* found = std::find(buf, buf + n, stop);
+    if (found != buf + n) {
+      DoorPutBack(found + 1, static_cast<std::size_t>(buf + n - found - 1));
+      return true;
+    }
+  }
+  return false;
+}
+
 void DoorPurgeInput() {
   uint8_t buf[kPurgeBlock];
   std::size_t dropped = 0;

@@ -56,6 +56,9 @@ void DoorTakeRemote();
 std::size_t DoorTakeWaiting(uint8_t* buf, std::size_t max);
 // Puts bytes taken but not handled back in front of what waits.
 void DoorPutBack(const uint8_t* bytes, std::size_t n);
+// Takes the caller's waiting bytes up to and including the first `stop`, without waiting;
+// what follows it stays waiting. True when `stop` was among them.
+bool DoorSkipTo(uint8_t stop);
 // Drops what the caller has sent so far (what a transfer program left on the line).
 void DoorPurgeInput();
 // For a send that cannot go on: true while the dialogue's time lasts; once it is up the line

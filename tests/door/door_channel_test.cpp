@@ -280,6 +280,18 @@ TEST_F(DoorChannelTest, PurgeDropsWhatTheCallerSentSoFar) {
   }
 }
 
+TEST_F(DoorChannelTest, SkipToTakesUpToTheStopAndLeavesTheRest) {
+  Open(true);
+  backends.fossil.caller.block_limit = 3;
+  backends.fossil.caller.Type(std::string(5000, 'n') + "\rcd\r");
+  EXPECT_TRUE(DoorSkipTo('\r'));
+  EXPECT_EQ(Waiting(), "cd\r");
+  backends.fossil.caller.Type("abc");
+  EXPECT_FALSE(DoorSkipTo('\r'));
+  EXPECT_EQ(Waiting(), "");
+  EXPECT_EQ(backends.fossil.caller.sent, "");
+}
+
 TEST_F(DoorChannelTest, ReadCharEndsWhenTimeOrPatienceRunsOut) {
   struct TimeCase {
     const char* what;

@@ -345,6 +345,27 @@ TEST_F(DoorDialogue, AFloodIsReadEchoedAndDrawnInBlocks) {
   }
 }
 
+// The same flood while the door waits for Enter: it is looked through in blocks, not echoed.
+TEST_F(DoorDialogue, AFloodBeforeEnterIsLookedThroughInBlocks) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+    std::size_t mark = l.received().size();
+    l.Send(std::string(10 << 20, 'x'));
+    EnterThenAnswer(l, {"Space game\r", "\r"});
+    EXPECT_EQ(l.received().substr(mark, 2), "\n\r");  // nothing of the flood came back
+  });
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+               seconds(before.ru_stime);
+  std::printf("door processor time for a 10 MB flood before Enter: %.2f s\n", cpu);
+  EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_LT(cpu, 20.0);
+}
+
 // The wait for Enter takes a local key only together with the caller's next character; a key
 // left waiting must not turn the wait into a spin.
 TEST_F(DoorDialogue, LocalKeyLeftWaitingDoesNotSpinTheWaitForEnter) {
