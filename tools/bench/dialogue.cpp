@@ -47,7 +47,8 @@ struct DoorAtQuestion {
     test::ProcessOptions options = board.Prepare(t, scenario);
     options.inherit = {{kLineFd, line.door_fd()}};
     options.env["TARVIK_FOSSIL_COM1"] = std::to_string(kLineFd);
-    return TimedProcess({test::TarvikBinary()}, options, screen.terminal_fd());
+    return TimedProcess({test::TarvikBinary()}, options, screen.terminal_fd(),
+                        Watch::kTimeAndMemory);
   }
   CallerLine line;
   TimedProcess door;
@@ -113,7 +114,7 @@ IdleAndEcho MeasureDoorIdleAndEcho(BenchBoard& board, const BenchSizes& sizes,
   run.line.Send("\r");
   Measured m = run.door.Wait();
   board.CheckRunEnded(m.exit_code, "the dialogue run");
-  out.max_rss_kb = m.max_rss_kb;
+  out.peak_kb = m.peak_kb;
   return out;
 }
 
@@ -154,7 +155,7 @@ Flood MeasureDoorFlood(BenchBoard& board, const BenchSizes& sizes, const LocalSc
   if (out.cut_short && out.consumed_bytes > 0) {
     out.cpu_seconds *= static_cast<double>(sizes.flood_bytes) / out.consumed_bytes;
   }
-  out.max_rss_kb = m.max_rss_kb;
+  out.peak_kb = m.peak_kb;
   return out;
 }
 
@@ -170,7 +171,6 @@ Flood MeasureFloorFlood(const std::string& bench, std::size_t bytes) {
   line.HangUp();
   Measured m = floor.Wait();
   out.cpu_seconds = m.cpu_seconds;
-  out.max_rss_kb = m.max_rss_kb;
   return out;
 }
 

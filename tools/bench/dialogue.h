@@ -13,14 +13,14 @@ namespace tarvik::bench {
 struct IdleAndEcho {
   double idle_cpu_share = 0;        // processor time over wall time while it waits
   std::vector<double> echo_micros;  // one per key
-  long max_rss_kb = 0;
+  long peak_kb = 0;
 };
 
 struct Flood {
   double cpu_seconds = 0;     // for the whole flood (extrapolated when cut short)
   double consumed_bytes = 0;  // what the door had taken when it was measured
   bool cut_short = false;     // the wall-time limit ended it first
-  long max_rss_kb = 0;
+  long peak_kb = 0;
 };
 
 // The door at the description prompt over a socket: idle share, then `echoes` keys.

@@ -143,7 +143,8 @@ class Bench {
   Measured Door(const Transfer& t, const std::string& name) {
     board_.Reset();
     test::ProcessOptions options = board_.Prepare(t, name + ".SCN");
-    Measured m = RunTimed({test::TarvikBinary()}, options, screen_.terminal_fd());
+    Measured m =
+        RunTimed({test::TarvikBinary()}, options, screen_.terminal_fd(), Watch::kTimeAndMemory);
     board_.CheckRunEnded(m.exit_code, "the door's run " + name);
     if (!board_.Booked(t)) {
       // Show why: the same run again with the local screen in a file.
@@ -155,7 +156,7 @@ class Bench {
                                test::ReadHostFile(board_.Host("CONSOLE.TXT")) + "system log:\n" +
                                test::ReadHostFile(board_.Host("LOGS/SYSTEM.LOG")));
     }
-    peak_rss_kb_ = std::max(peak_rss_kb_, m.max_rss_kb);
+    peak_rss_kb_ = std::max(peak_rss_kb_, m.peak_kb);
     return m;
   }
 
@@ -239,7 +240,7 @@ class Bench {
 
   void Dialogue(int round) {
     IdleAndEcho door = MeasureDoorIdleAndEcho(board_, sizes_, screen_);
-    peak_rss_kb_ = std::max(peak_rss_kb_, door.max_rss_kb);
+    peak_rss_kb_ = std::max(peak_rss_kb_, door.peak_kb);
     R("idle", "idle wait for the caller, processor share", "%", {Goal::kDoorBelow, 1.0})
         .door.push_back(100 * door.idle_cpu_share);
     Row& echo = R("echo", "echo latency on a socket, median", "us", {Goal::kDoorBelow, 1000});
@@ -250,7 +251,7 @@ class Bench {
     // would keep the machine busy for minutes.
     if (sizes_.flood_bytes > 0 && (round == 0 || !flood_slow_)) {
       Flood f = MeasureDoorFlood(board_, sizes_, screen_);
-      peak_rss_kb_ = std::max(peak_rss_kb_, f.max_rss_kb);
+      peak_rss_kb_ = std::max(peak_rss_kb_, f.peak_kb);
       flood_slow_ = f.cut_short || f.cpu_seconds > 10;
       if (f.cut_short) flood_cut_at_ = f.consumed_bytes;
       Row& r = R("flood", "a flood without Enter, processor seconds", "s", {Goal::kDoorBelow, 5.0});

@@ -10,13 +10,28 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+
+#include "support/temp_dir.h"
 
 namespace tarvik::bench {
 namespace {
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
+}
+
+// The high-water mark of resident memory in /proc/PID/status, once the child runs the
+// program `name` (before its exec it is still a copy of the bench); 0 until then.
+long ProgramPeakKb(const std::string& status_path, const std::string& name) {
+  std::string text = test::ReadHostFile(status_path);
+  std::size_t at = text.find("Name:\t");
+  if (at == std::string::npos || text.compare(at + 6, name.size() + 1, name + "\n") != 0) return 0;
+  at = text.find("VmHWM:");
+  return at == std::string::npos ? 0 : std::strtol(text.c_str() + at + 6, nullptr, 10);
 }
 
 double Seconds(const timeval& t) {
@@ -65,7 +80,7 @@ LocalScreen::~LocalScreen() {
 }
 
 TimedProcess::TimedProcess(const std::vector<std::string>& argv,
-                           const test::ProcessOptions& options, int stdio_fd) {
+                           const test::ProcessOptions& options, int stdio_fd, Watch watch) {
   started_ = Clock::now();
   pid_ = fork();
   Check(pid_ >= 0, "fork");
@@ -73,6 +88,28 @@ TimedProcess::TimedProcess(const std::vector<std::string>& argv,
     for (int fd = 0; fd <= 2; ++fd) dup2(stdio_fd, fd);
     test::ExecInChild(argv, options);
   }
+  if (watch == Watch::kTimeAndMemory) {
+    sampling_ = true;
+    std::string name = std::filesystem::path(argv[0]).filename().string().substr(0, 15);
+    sampler_ = std::thread([this, name] {
+      std::string status = "/proc/" + std::to_string(pid_) + "/status";
+      while (sampling_) {
+        long kb = ProgramPeakKb(status, name);
+        if (kb > peak_kb_) peak_kb_ = kb;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    });
+  }
+}
+
+TimedProcess::~TimedProcess() {
+  StopSampling();
+}
+
+void TimedProcess::StopSampling() {
+  if (!sampler_.joinable()) return;
+  sampling_ = false;
+  sampler_.join();
 }
 
 double TimedProcess::CpuSecondsSoFar() const {
@@ -85,21 +122,26 @@ double TimedProcess::CpuSecondsSoFar() const {
 }
 
 Measured TimedProcess::Wait() {
+  // The child is left unreaped until the last sample, so its number cannot pass to another.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  StopSampling();
   int status = 0;
   rusage ru{};
-  while (wait4(pid_, &status, 0, &ru) < 0) {
+  while (wait4(pid_, &status, 0, &ru) < 0 && errno == EINTR) {
   }
   Measured m;
+  m.peak_kb = peak_kb_;
   m.wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
   m.cpu_seconds = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
-  m.max_rss_kb = ru.ru_maxrss;
   m.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return m;
 }
 
 Measured RunTimed(const std::vector<std::string>& argv, const test::ProcessOptions& options,
-                  int stdio_fd) {
-  return TimedProcess(argv, options, stdio_fd).Wait();
+                  int stdio_fd, Watch watch) {
+  return TimedProcess(argv, options, stdio_fd, watch).Wait();
 }
 
 }  // namespace tarvik::bench

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -18,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 struct Measured {
   double wall_ms = 0;
   double cpu_seconds = 0;  // user and system time of the child
-  long max_rss_kb = 0;
-  int exit_code = -1;  // -1 when a signal ended it
+  long peak_kb = 0;        // the program's own peak resident size, when it was watched
+  int exit_code = -1;      // -1 when a signal ended it
 };
 
 // A pseudo-terminal of 80 by 25 whose output is read and thrown away, as a screen would
@@ -39,11 +40,19 @@ class LocalScreen {
   std::thread reader_;
 };
 
-// A started child with standard input, output and error on `stdio_fd`.
+enum class Watch { kTime, kTimeAndMemory };
+
+// A started child with standard input, output and error on `stdio_fd`. Its peak memory is
+// read from the kernel's high-water mark of the program itself while it runs (with
+// kTimeAndMemory): the rusage of a forked child would count the pages of the bench it was
+// forked from.
 class TimedProcess {
  public:
   TimedProcess(const std::vector<std::string>& argv, const test::ProcessOptions& options,
-               int stdio_fd);
+               int stdio_fd, Watch watch = Watch::kTime);
+  ~TimedProcess();
+  TimedProcess(const TimedProcess&) = delete;
+  TimedProcess& operator=(const TimedProcess&) = delete;
   pid_t pid() const { return pid_; }
   Clock::time_point started() const { return started_; }
   // Processor seconds the child has used so far.
@@ -51,11 +60,16 @@ class TimedProcess {
   Measured Wait();
 
  private:
+  void StopSampling();
+
   pid_t pid_ = -1;
   Clock::time_point started_;
+  std::atomic<bool> sampling_{false};
+  std::atomic<long> peak_kb_{0};
+  std::thread sampler_;
 };
 
 Measured RunTimed(const std::vector<std::string>& argv, const test::ProcessOptions& options,
-                  int stdio_fd);
+                  int stdio_fd, Watch watch = Watch::kTime);
 
 }  // namespace tarvik::bench
