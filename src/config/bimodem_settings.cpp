@@ -6,13 +6,10 @@
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
-#include "util/strings.h"
 
 namespace tarvik {
 
 namespace {
-
-constexpr std::size_t kFieldTextCapacity = 79;
 
 // The bytes from `offset` up to the field's end; a file that ends sooner ends the field there,
 // as a NUL would.
@@ -28,26 +25,6 @@ std::vector<uint8_t> ReadFieldBytes(RecordFile& cfg, std::size_t offset) {
 }
 
 }  // namespace
-
-std::string SettingFieldText(std::span<const uint8_t> field) {
-  std::string text;
-  for (std::size_t i = 0; i < field.size() && i < kSettingFieldSize; ++i) {
-    uint8_t byte = field[i];
-    if (byte == ' ' || byte == 0) break;
-    if (text.size() < kFieldTextCapacity) text.push_back(static_cast<char>(byte));
-  }
-  return text;
-}
-
-std::string UploadDirectoryFrom(std::string_view field_text) {
-  std::string dir = TrimRight(field_text);
-  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  return dir;
-}
-
-std::string TextLogFileFrom(std::string_view field_text) {
-  return TrimRight(field_text);
-}
 
 void ReadBiModemSettings() {
   ConsoleGotoXY(1, 1);

@@ -27,14 +27,6 @@ bool ReadSwitch(TextReader& cfg) {
 
 }  // namespace
 
-std::string FirstWord(std::string_view line) {
-  return WordAt(1, line, SpaceSet());
-}
-
-bool SwitchIsOn(std::string_view line) {
-  return UpperCase(FirstWord(line)).find("NO") == std::string::npos;
-}
-
 void ReadTarvikConfig() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading Tarvik.Cfg    ");

@@ -46,6 +46,21 @@ bool SetUpLine(int fd, speed_t speed, char parity, uint8_t data_bits, uint8_t st
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+}  // namespace
+
+int OpenSerialLine(const std::string& device, speed_t speed, char parity, uint8_t data_bits,
+                   uint8_t stop_bits) {
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (isatty(fd) != 1 || !SetUpLine(fd, speed, parity, data_bits, stop_bits)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
 struct OpenPort {
   int fd = -1;
   LineIo io;
@@ -88,13 +103,8 @@ class SystemSerial : public SerialLibrary {
     if (port < 1 || port > 4 || ports_[port]) return false;
     auto speed = SpeedForRate(rate);
     if (!speed) return false;
-    std::string device = SerialDevicePath(port);
-    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenSerialLine(SerialDevicePath(port), *speed, parity, data_bits, stop_bits);
     if (fd < 0) return false;
-    if (isatty(fd) != 1 || !SetUpLine(fd, *speed, parity, data_bits, stop_bits)) {
-      close(fd);
-      return false;
-    }
     if (raise) {
       int lines = TIOCM_DTR | TIOCM_RTS;
       ioctl(fd, TIOCMBIS, &lines);  // a device without modem lines refuses; that is fine

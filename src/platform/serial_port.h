@@ -3,7 +3,10 @@
 // The device never becomes the controlling terminal, so a hang-up sends no SIGHUP.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "platform/serial_speed.h"
 
 #include "door/door_backends.h"
 
@@ -11,6 +14,11 @@ namespace tarvik {
 
 // The device of port 1 to 4.
 std::string SerialDevicePath(int port);
+
+// Opens a terminal device as a raw line with the given rate and framing, without making it
+// the controlling terminal; the descriptor does not wait on reads and writes. -1 on failure.
+int OpenSerialLine(const std::string& device, speed_t speed, char parity, uint8_t data_bits,
+                   uint8_t stop_bits);
 
 SerialLibrary& SystemSerialLibrary();
 

@@ -1,0 +1,33 @@
+// The two settings of the transfer program's binary configuration file that this system
+// reads, its upload directory and the path of its own text log, as plain rules over bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+inline constexpr std::size_t kUploadDirectoryOffset = 121;
+inline constexpr std::size_t kTextLogOffset = 201;
+inline constexpr std::size_t kSettingFieldSize = 80;
+
+// A field's text from the bytes found at its offset (at most 80 are looked at; fewer when
+// the file ends early): it ends at a space or a NUL, and keeps at most 79 characters.
+std::string SettingFieldText(std::span<const uint8_t> field);
+
+// Trailing blanks go, then one trailing backslash, so that file names can be appended.
+std::string UploadDirectoryFrom(std::string_view field_text);
+// Trailing blanks go; an empty path turns the text log off.
+std::string TextLogFileFrom(std::string_view field_text);
+
+// Both settings from the whole file's bytes; a file that ends early ends a field there.
+struct BiModemSettings {
+  std::string upload_directory;
+  std::string text_log_file;
+};
+BiModemSettings BiModemSettingsFrom(std::span<const uint8_t> file);
+
+}  // namespace tarvik

@@ -1,0 +1,110 @@
+// tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
+// door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
+// leaves the door its binary transfer log. Exit codes, as the door reads them:
+//   0    the session ended (the caller chose Q, the time was up, or the caller was idle)
+//   1    the line was lost; what was done before is in the log
+//   103  the caller's line cannot be found or opened ("Can NOT Establish Connection!")
+//   104  the command line, the settings or a file the program needs is wrong (on stderr)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/bimodem_fields.h"
+#include "config/tarvik_config_line.h"
+#include "platform/caller_connection.h"
+#include "platform/file.h"
+#include "platform/relayed_child.h"
+#include "util/run_end.h"
+#include "util/strings.h"
+#include "util/text_file.h"
+#include "zmodem/session.h"
+
+namespace tarvik::zmodem {
+namespace {
+
+constexpr int kSessionEnded = 0;
+constexpr int kLineLost = 1;
+constexpr int kNoConnection = 103;
+constexpr int kSetupFailed = 104;
+constexpr std::size_t kPathLine = 79;
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
+  return kSetupFailed;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& dos_path) {
+  File f;
+  if (File::Open(dos_path, OpenMode::kRead, &f) != kDosOk) return std::nullopt;
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (f.Read(buf, sizeof buf, &got) != kDosOk) return std::nullopt;
+    if (got == 0) break;
+    bytes.append(buf, got);
+  }
+  return bytes;
+}
+
+// The directories of the path list, as the door wrote them, without a trailing backslash.
+std::vector<std::string> ReadPathList(const std::string& dos_path) {
+  std::vector<std::string> dirs;
+  TextReader list;
+  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return dirs;
+  while (!list.AtEnd()) {
+    std::string dir = FirstWord(list.ReadLine(kPathLine));
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (!dir.empty()) dirs.push_back(dir);
+  }
+  list.Close();
+  return dirs;
+}
+
+int Run(const std::vector<std::string>& args) {
+  SessionSetup setup;
+  std::string error;
+  auto request = ParseCommandTail(args, &error);
+  if (!request) return Refuse(error);
+  setup.request = *request;
+  auto settings = ReadSettings(&error);
+  if (!settings) return Refuse(error);
+  setup.settings = *settings;
+  auto cfg = ReadWholeFile(setup.request.config_file);
+  if (!cfg) return Refuse("cannot read " + setup.request.config_file);
+  BiModemSettings fields =
+      BiModemSettingsFrom({reinterpret_cast<const uint8_t*>(cfg->data()), cfg->size()});
+  setup.upload_directory = fields.upload_directory;
+  setup.download_directories = ReadPathList(setup.settings.path_list_file);
+
+  auto line = CallerConnection::Open(
+      setup.settings.port,
+      static_cast<uint16_t>(setup.request.speed > 65535 ? 0 : setup.request.speed));
+  if (!line) {
+    std::fprintf(stderr, "tarvik-zmodem: no line to the caller on COM%d\n", setup.settings.port);
+    return kNoConnection;
+  }
+  TransferLogWriter log;
+  if (log.Create(setup.request.log_name) != kDosOk) {
+    return Refuse("cannot create the transfer log " + setup.request.log_name);
+  }
+  SessionEnd end = Session(*line, setup, log).Run();
+  if (log.Close() != kDosOk || end == SessionEnd::kLogFailed) {
+    return Refuse("cannot write the transfer log " + setup.request.log_name);
+  }
+  return end == SessionEnd::kLineLost ? kLineLost : kSessionEnded;
+}
+
+}  // namespace
+}  // namespace tarvik::zmodem
+
+int main(int argc, char** argv) {
+  // A caller who hangs up must not end the program before it has written its log.
+  tarvik::IgnoreBrokenPipes();
+  try {
+    return tarvik::zmodem::Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tarvik::RunFailure& failure) {
+    std::fprintf(stderr, "tarvik-zmodem: file failure %d\n", failure.code);
+    return 104;
+  }
+}

@@ -1,0 +1,97 @@
+#include "zmodem/uploads.h"
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+#include "platform/drive_map.h"
+#include "platform/file.h"
+#include "platform/host_dir.h"
+#include "translog/transfer_log_record.h"
+#include "zmodem/dos_name.h"
+#include "zmodem/lrzsz_report.h"
+
+namespace tarvik::zmodem {
+
+namespace {
+
+constexpr int kMostAlternatives = 99;
+
+bool Judged(const ReportedFile* reported, uint64_t size, bool whole_run) {
+  if (whole_run) return true;
+  if (reported == nullptr) return false;
+  return reported->finished || (reported->total && size == *reported->total);
+}
+
+// The name the file gets in the upload directory; nothing when it is a duplicate.
+std::optional<std::string> FreeName(const std::string& wanted, const UploadDirectory& dir,
+                                    const std::vector<std::string>& stored) {
+  auto taken = [&](const std::string& name) {
+    return LookupFile(dir.dos + "\\" + name).has_value();
+  };
+  if (!taken(wanted)) return wanted;
+  std::string existing = ResolveDosPath(dir.dos + "\\" + wanted).host;
+  bool ours = std::find(stored.begin(), stored.end(), existing) != stored.end();
+  if (!ours) return std::nullopt;
+  for (int n = 1; n <= kMostAlternatives; ++n) {
+    std::string alternative = NumberedDosName(wanted, n);
+    if (!taken(alternative)) return alternative;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayEnd& end) {
+  std::vector<ReportedFile> reported = ParseReceiveReport(end.report);
+  std::vector<HostEntry> entries = RegularFilesIn(scratch);
+  auto order = [&](const HostEntry& e) {
+    auto it = std::find_if(reported.begin(), reported.end(),
+                           [&](const ReportedFile& r) { return r.name == e.name; });
+    return std::make_pair(it - reported.begin(), e.modified_ns);
+  };
+  std::sort(entries.begin(), entries.end(),
+            [&](const HostEntry& a, const HostEntry& b) { return order(a) < order(b); });
+  bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
+  std::vector<ReceivedFile> files;
+  for (const HostEntry& e : entries) {
+    auto it = std::find_if(reported.begin(), reported.end(),
+                           [&](const ReportedFile& r) { return r.name == e.name; });
+    const ReportedFile* r = it == reported.end() ? nullptr : &*it;
+    files.push_back({scratch + "/" + e.name, e.name, Judged(r, e.size, whole_run)});
+  }
+  return files;
+}
+
+FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,
+                     std::vector<std::string>* stored) {
+  std::string wanted = DosNameFor(file.name);
+  FiledFile filed{dir.dos + "\\" + wanted, kAborted};
+  if (!file.complete) {
+    RemoveHostFile(file.host);
+    return filed;
+  }
+  std::optional<std::string> name = FreeName(wanted, dir, *stored);
+  if (!name) {
+    RemoveHostFile(file.host);
+    filed.status = kDuplicate;
+    return filed;
+  }
+  std::string target = dir.host + "/" + *name;
+  switch (MoveWithoutReplacing(file.host, target)) {
+    case MoveResult::kMoved:
+      break;
+    case MoveResult::kTargetExists:  // another node filed the same name meanwhile
+      RemoveHostFile(file.host);
+      filed.status = kDuplicate;
+      return filed;
+    case MoveResult::kFailed:
+      RemoveHostFile(file.host);
+      return filed;
+  }
+  stored->push_back(target);
+  filed.dos_path = DosPathForHost(target).value_or(dir.dos + "\\" + *name);
+  filed.status = kTransferred;
+  return filed;
+}
+
+}  // namespace tarvik::zmodem
