@@ -1,0 +1,142 @@
+// tarvik-zmodem on its own, started with the door's command tail, with a scripted caller
+// running the real sz and rz: the session's limits, its transfer log and its exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bbs_fixture.h"
+#include "translog/transfer_log_record.h"
+
+namespace tarvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZmodemSession : public ::testing::Test {
+ protected:
+  ZmodemSession() {
+    board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", ""));
+    board.Write("Tarvik.Cfg", CrLfLines({"COM1", "C:\\PATHS.LST"}));
+    board.Write("PATHS.LST", CrLfLines({"C:\\FILES\\"}));
+    board.Write("FILES/SIXTY.TXT", std::string(60, 's'));
+    board.Write("FILES/SIXTY2.TXT", std::string(60, 't'));
+    fs::create_directories(board.path() / "UP");
+    caller.Write("a-very-long-file-name.data", "first");
+    caller.Write("a-very-long-file-name.date", "second");
+  }
+
+  std::vector<std::string> Tail(const std::string& allowance, const std::string& minutes) {
+    return {std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem",
+            "/C",
+            "C:\\BIMODEM\\BIMODEM.CFG",
+            "/\x10",
+            "T$R$V$K.TMP",
+            "/B",
+            "9600",
+            "/S",
+            allowance,
+            "/T",
+            minutes,
+            "/E0",
+            "/F"};
+  }
+
+  ProcessResult Run(const std::string& script, const std::vector<std::string>& tail) {
+    caller.Write("script.txt", script);
+    std::vector<std::string> argv{std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller",
+                                  caller / "script.txt", "--"};
+    argv.insert(argv.end(), tail.begin(), tail.end());
+    options.cwd = board.str();
+    options.env["TARVIK_DRIVE_C"] = board.str();
+    return RunProcess(argv, options);
+  }
+
+  // The records of the transfer log as "direction status path".
+  std::vector<std::string> Log() const {
+    std::string bytes = board.Read("T$R$V$K.TMP");
+    EXPECT_EQ(bytes.size() % TransferLogRecord::kSize, 0u);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + TransferLogRecord::kSize <= bytes.size();
+         at += TransferLogRecord::kSize) {
+      TransferLogRecord r;
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), r.kSize, r.bytes().begin());
+      EXPECT_EQ(r.Description(), "");
+      out.push_back(std::string(1, r.Direction()) + std::string(1, r.Status()) + r.FileName());
+    }
+    return out;
+  }
+
+  TempDir board, caller;
+  ProcessOptions options;
+};
+
+TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
+  ProcessResult r = Run("wait Your choice: \nsend U\nwait upload now.\nsz " +
+                            (caller / "a-very-long-file-name.data") + " " +
+                            (caller / "a-very-long-file-name.date") +
+                            "\nwait Your choice: \nsend Q\nwait Goodbye.\n",
+                        Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.Read("UP/A-VERY-L.DAT"), "first");
+  EXPECT_EQ(board.Read("UP/A-VERY~1.DAT"), "second");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\A-VERY-L.DAT", "R C:\\UP\\A-VERY~1.DAT"}));
+}
+
+TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
+  ProcessResult r =
+      Run("wait Your choice: \nsend d\n"
+          "wait File: \nsend sixty.txt\\r\n"
+          "wait File: \nsend sixty2.txt\\r\n"
+          "wait sixty2.txt: over your download allowance\n"
+          "wait File: \nsend \\r\n"
+          "wait download now.\nrz " +
+              caller.str() +
+              "\n"
+              "wait Download allowance: 40 bytes\n"
+              "wait Your choice: \nsend q\n",
+          Tail("100", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("SIXTY.TXT"), std::string(60, 's'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT"}));
+}
+
+TEST_F(ZmodemSession, SessionEndsAtItsLimits) {
+  struct Case {
+    const char* name;
+    const char* idle;
+    const char* minutes;
+    const char* message;
+  } cases[] = {
+      {"idle caller", "1", "30", "No key for too long: the session ends."},
+      {"no minutes left", "60", "0", "Your time is up."},
+  };
+  for (const Case& c : cases) {
+    options.env["TARVIK_ZMODEM_IDLE"] = c.idle;
+    ProcessResult r = Run(std::string("wait ") + c.message + "\n", Tail("1000", c.minutes));
+    EXPECT_EQ(r.exit_code, 0) << c.name << ": " << r.output;
+    EXPECT_EQ(Log(), std::vector<std::string>{}) << c.name;
+    EXPECT_TRUE(board.Exists("T$R$V$K.TMP")) << c.name;
+  }
+}
+
+TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
+  ProcessResult lost = Run("wait Your choice: \nhangup\n", Tail("1000", "30"));
+  EXPECT_EQ(lost.exit_code, 1) << lost.output;
+
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  options.env["TARVIK_COM1"] = board / "no-such-device";
+  options.cwd = board.str();
+  ProcessResult no_line = RunProcess(Tail("1000", "30"), options);
+  EXPECT_EQ(no_line.exit_code, 103) << no_line.output;
+
+  std::vector<std::string> no_log = Tail("1000", "30");
+  no_log.resize(3);
+  ProcessResult bad = RunProcess(no_log, options);
+  EXPECT_EQ(bad.exit_code, 104) << bad.output;
+  EXPECT_NE(bad.output.find("no transfer log named"), std::string::npos) << bad.output;
+}
+
+}  // namespace
+}  // namespace tarvik::test
