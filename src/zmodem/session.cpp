@@ -30,6 +30,18 @@ std::string MinutesText(steady_clock::time_point deadline) {
   return std::to_string(left.count());
 }
 
+std::string BaseName(const std::string& dos_path) {
+  return dos_path.substr(dos_path.find_last_of('\\') + 1);
+}
+
+// What the caller is told about each file once a batch is over.
+std::string OutcomeText(const std::string& dos_path, char status, bool received) {
+  std::string name = BaseName(dos_path);
+  if (status == kTransferred) return name + (received ? ": received\r\n" : ": sent\r\n");
+  if (status == kDuplicate) return name + ": already here; your copy was not kept\r\n";
+  return name + (received ? ": incomplete, not kept\r\n" : ": not sent completely\r\n");
+}
+
 std::string RefusalText(Refusal refusal) {
   switch (refusal) {
     case Refusal::kNotAllowed:
@@ -155,18 +167,17 @@ void Session::Upload() {
   // --syslog crashes in Debian's build, so it is never asked for.)
   RelayEnd end = RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, *scratch,
                             {deadline_, setup_.settings.idle});
-  if (!end.started) {
-    Say("The receiving program could not be started.\r\n");
-  } else {
-    UploadDirectory target{setup_.upload_directory, dir.host};
-    for (const ReceivedFile& f : ReceivedFiles(*scratch, end)) {
-      FiledFile filed = FileUpload(f, target, &stored_);
-      Record(kReceived, filed.dos_path, filed.status);
-    }
+  std::string outcome = end.started ? "" : "The receiving program could not be started.\r\n";
+  UploadDirectory target{setup_.upload_directory, dir.host};
+  for (const ReceivedFile& f : ReceivedFiles(*scratch, end)) {
+    FiledFile filed = FileUpload(f, target, &stored_);
+    Record(kReceived, filed.dos_path, filed.status);
+    outcome += OutcomeText(filed.dos_path, filed.status, true);
   }
   RemoveHostTree(*scratch);
   if (end.line_lost) end_ = SessionEnd::kLineLost;
   SettleLine();
+  Say(outcome);
 }
 
 std::vector<DownloadChoice> Session::AskForFiles() {
@@ -201,15 +212,19 @@ void Session::Download() {
   for (const DownloadChoice& c : chosen) args.push_back(c.host);
   RelayEnd end =
       RunRelayed(line_, setup_.settings.sz, args, ".", {deadline_, setup_.settings.idle});
-  if (!end.started) Say("The sending program could not be started.\r\n");
+  std::string outcome = end.started ? "" : "The sending program could not be started.\r\n";
   std::vector<SentFile> sent = SentFiles(chosen, end.report);
-  for (const SentFile& s : sent) Record(kSent, s.dos_path, s.status);
+  for (const SentFile& s : sent) {
+    Record(kSent, s.dos_path, s.status);
+    outcome += OutcomeText(s.dos_path, s.status, false);
+  }
   // What was chosen but not sent is the caller's allowance again.
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     if (i >= sent.size() || sent[i].status != kTransferred) allowance_left_ += chosen[i].size;
   }
   if (end.line_lost) end_ = SessionEnd::kLineLost;
   SettleLine();
+  Say(outcome);
 }
 
 }  // namespace tarvik::zmodem

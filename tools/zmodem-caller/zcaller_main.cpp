@@ -1,10 +1,13 @@
 // tarvik-zcaller [--telnet] SCRIPT -- PROGRAM [ARGS...]
+// tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]
 // Runs PROGRAM (the door, or tarvik-zmodem itself) with the caller's line lent to it as COM1
 // (TARVIK_FOSSIL_COM1): a socket pair, or with --telnet a TCP connection on loopback
 // ("telnet:N") over which this caller behaves as a telnet client in binary mode: it doubles
 // 0xFF in what it sends and reads IAC IAC as one 0xFF. It plays SCRIPT (see caller_script.h)
-// and shows the text the program sends outside the transfers. Exit code: the program's, 128
-// plus the signal that killed it, or 90 when a step failed.
+// and shows the text the program sends outside the transfers. With --listen it plays no
+// script: it waits for one telnet client on 127.0.0.1:PORT (a person with a ZMODEM terminal
+// program) and lends that connection instead. Exit code: the program's, 128 plus the signal
+// that killed it, or 90 when a step failed.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -35,6 +38,57 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStepFailed = 90;
 constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr auto kEndLimit = std::chrono::seconds(120);
+
+// One telnet client on the loopback port; its connection is the program's line.
+bool AcceptCaller(int port, int* theirs) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(listener, 1) != 0) {
+    return false;
+  }
+  std::printf("Waiting for a telnet caller on 127.0.0.1 port %d ...\n", port);
+  std::fflush(stdout);
+  *theirs = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return *theirs >= 0;
+}
+
+pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
+  setenv("TARVIK_FOSSIL_COM1", line_value.c_str(), 1);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
+  close(lent);
+  if (rc != 0) {
+    std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
+    return -1;
+  }
+  return pid;
+}
+
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int Listen(int port, char** argv) {
+  int theirs = -1;
+  if (!AcceptCaller(port, &theirs)) {
+    std::perror("tarvik-zcaller: listen");
+    return 2;
+  }
+  int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
+  close(theirs);
+  pid_t pid = StartProgram("telnet:" + std::to_string(lent), lent, argv);
+  if (pid < 0) return 2;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ExitCodeOf(status);
+}
 
 bool MakeLine(bool telnet, int* ours, int* theirs) {
   if (!telnet) {
@@ -101,7 +155,7 @@ class Caller {
     }
     std::fflush(stdout);
     if (!played) return kStepFailed;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ExitCodeOf(status);
   }
 
  private:
@@ -209,8 +263,25 @@ class Caller {
     close(sv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    DropProtocolTail();
     mark_ = seen_.size();  // transfer bytes are no text to wait for
     return true;
+  }
+
+  // The other side's last protocol bytes, which a terminal program would not show either:
+  // what arrives before the line has been quiet for a moment.
+  void DropProtocolTail() {
+    while (line_ >= 0) {
+      pollfd p{line_, POLLIN, 0};
+      if (poll(&p, 1, 300) <= 0) return;
+      char buf[4096];
+      ssize_t n = recv(line_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        HangUp();
+        return;
+      }
+      Decode(buf, static_cast<std::size_t>(n));
+    }
   }
 
   void Relay(int child, pid_t pid) {
@@ -256,6 +327,9 @@ class Caller {
 };
 
 int Run(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[1]) == "--listen" && std::string(argv[3]) == "--") {
+    return Listen(std::atoi(argv[2]), argv + 4);
+  }
   int at = 1;
   bool telnet = false;
   if (at < argc && std::string(argv[at]) == "--telnet") {
@@ -263,7 +337,10 @@ int Run(int argc, char** argv) {
     ++at;
   }
   if (argc - at < 3 || std::string(argv[at + 1]) != "--") {
-    std::fputs("usage: tarvik-zcaller [--telnet] SCRIPT -- PROGRAM [ARGS...]\n", stderr);
+    std::fputs(
+        "usage: tarvik-zcaller [--telnet] SCRIPT -- PROGRAM [ARGS...]\n"
+        "       tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]\n",
+        stderr);
     return 2;
   }
   std::ifstream in(argv[at]);
@@ -282,16 +359,9 @@ int Run(int argc, char** argv) {
     return 2;
   }
   int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
-  std::string value = (telnet ? "telnet:" : "") + std::to_string(lent);
-  setenv("TARVIK_FOSSIL_COM1", value.c_str(), 1);
-  pid_t pid;
-  int rc = posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ);
-  close(lent);
   close(theirs);
-  if (rc != 0) {
-    std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[at + 2]);
-    return 2;
-  }
+  pid_t pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+  if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
   bool played = caller.Play(*steps);
   return caller.Finish(played);
