@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "platform/environment.h"
-#include "platform/fossil_port.h"
+#include "platform/lent_line.h"
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
-#include "platform/serial_port.h"
+#include "platform/serial_device.h"
 #include "platform/telnet_codec.h"
 
 namespace tarvik {

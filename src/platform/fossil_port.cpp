@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <termios.h>
 
-#include <charconv>
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,21 +16,6 @@
 #include "platform/telnet_codec.h"
 
 namespace tarvik {
-
-std::optional<LentLine> ParseLentLine(std::string_view value) {
-  LentLine line;
-  constexpr std::string_view kTelnet = "telnet:";
-  if (value.starts_with(kTelnet)) {
-    line.telnet = true;
-    value.remove_prefix(kTelnet.size());
-  }
-  if (value.empty() || value.size() > 9) return std::nullopt;
-  for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  std::from_chars(value.data(), value.data() + value.size(), line.fd);
-  return line;
-}
 
 namespace {
 
