@@ -107,7 +107,8 @@ int CallerConnection::ReadByte(std::chrono::milliseconds limit) {
     if (pending_.empty()) return -1;
     uint8_t b = static_cast<uint8_t>(pending_.front());
     pending_.erase(0, 1);
-    if (!telnet_ || codec_->enter.Keep(b)) return b;
+    // Terminals on plain connections send CR LF too; either way it is one Enter.
+    if (codec_->enter.Keep(b)) return b;
   }
 }
 

@@ -34,7 +34,7 @@ class CallerConnection {
   // Sends text to the caller, waiting for room at most `limit`; a caller who takes nothing
   // for that long counts as lost.
   void Send(std::string_view text, std::chrono::milliseconds limit = std::chrono::seconds(60));
-  // The next byte the caller typed (a telnet Enter, CR LF or CR NUL, is one CR), waiting at
+  // The next byte the caller typed (an Enter sent as CR LF or CR NUL is one CR), waiting at
   // most `limit`; -1 when none came or the line is lost.
   int ReadByte(std::chrono::milliseconds limit);
   // Forgets what the caller typed ahead.

@@ -87,7 +87,8 @@ TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
 TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
   ProcessResult r =
       Run("wait Your choice: \nsend d\n"
-          "wait File: \nsend sixty.txt\\r\n"
+          // CR LF is one Enter on a plain line too.
+          "wait File: \nsend sixty.txt\\r\\n\n"
           "wait File: \nsend sixty2.txt\\r\n"
           "wait sixty2.txt: over your download allowance\n"
           "wait File: \nsend \\r\n"
