@@ -27,6 +27,16 @@ std::string DosPart(std::string_view part, std::size_t width) {
   return out;
 }
 
+// DOS opens a device, not a file, for these names whatever the extension.
+bool IsDeviceName(const std::string& base) {
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  for (std::string_view d : kDevices) {
+    if (base == d) return true;
+  }
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 }  // namespace
 
 std::string DosNameFor(std::string_view sender_name) {
@@ -37,6 +47,7 @@ std::string DosNameFor(std::string_view sender_name) {
   std::string base = DosPart(sender_name.substr(0, dot), 8);
   std::string ext = dot == std::string_view::npos ? "" : DosPart(sender_name.substr(dot + 1), 3);
   if (base.empty()) base = "NONAME";
+  if (IsDeviceName(base)) base += "_";
   return ext.empty() ? base : base + "." + ext;
 }
 

@@ -9,7 +9,8 @@ namespace tarvik::zmodem {
 
 // The DOS form of a name a sender gave: its last path component, upper case, up to eight
 // characters, a dot and up to three, only characters DOS allows in a name (a blank is
-// dropped, any other character becomes '_'). Never empty.
+// dropped, any other character becomes '_'). Never empty, never a DOS device name (CON.TXT
+// becomes CON_.TXT).
 std::string DosNameFor(std::string_view sender_name);
 
 // Alternative n (1, 2, ...) of a DOS name, for when the name is taken: "LONGNA~1.TXT".

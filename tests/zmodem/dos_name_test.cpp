@@ -22,6 +22,11 @@ TEST(DosName, SenderNamesBecomeUpperCase83Names) {
       {"...", "NONAME"},
       {"", "NONAME"},
       {".txt", "TXT"},
+      {"con.txt", "CON_.TXT"},
+      {"Com1", "COM1_"},
+      {"lpt9.doc", "LPT9_.DOC"},
+      {"console.txt", "CONSOLE.TXT"},
+      {"com10.zip", "COM10.ZIP"},
   };
   for (const Case& c : cases) EXPECT_EQ(DosNameFor(c.sender), c.dos) << c.sender;
 }
