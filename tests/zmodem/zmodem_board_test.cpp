@@ -48,7 +48,11 @@ std::string WithoutStamps(const std::string& log, std::size_t stamp) {
   return out;
 }
 
-class ZmodemBoard : public ::testing::TestWithParam<bool> {
+// The caller's line: a socket pair, a telnet connection, or a pseudo-terminal that the door and
+// tarvik-zmodem open as the serial device.
+enum class Line { kSocketPair, kTelnet, kPty };
+
+class ZmodemBoard : public ::testing::TestWithParam<Line> {
  protected:
   ZmodemBoard() {
     fs::path exe = board.dir.path() / "BIMODEM" / "BIMODEM.EXE";
@@ -75,7 +79,8 @@ class ZmodemBoard : public ::testing::TestWithParam<bool> {
   ProcessResult Run(const std::string& script) {
     caller.Write("script.txt", script);
     std::vector<std::string> argv{std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller"};
-    if (GetParam()) argv.push_back("--telnet");
+    if (GetParam() == Line::kTelnet) argv.push_back("--telnet");
+    if (GetParam() == Line::kPty) argv.push_back("--pty");
     argv.insert(argv.end(), {caller / "script.txt", "--", TarvikBinary()});
     ProcessOptions options;
     options.cwd = board.dir.str();
@@ -109,7 +114,8 @@ class ZmodemBoard : public ::testing::TestWithParam<bool> {
 
 TEST_P(ZmodemBoard, UploadsAndDownloadsAreBookedByTheDoor) {
   // On a telnet line a window-size report in the middle of a name must vanish.
-  std::string noise = GetParam() ? "raw \\xff\\xfa\\x1f\\x00\\x50\\x00\\x18\\xff\\xf0\n" : "";
+  std::string noise =
+      GetParam() == Line::kTelnet ? "raw \\xff\\xfa\\x1f\\x00\\x50\\x00\\x18\\xff\\xf0\n" : "";
   ProcessResult r =
       Run("wait Your choice: \n"
           "send u\n"
@@ -233,8 +239,20 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
   EXPECT_EQ(Caller().TotalDownloadFiles(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ZmodemBoard, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Telnet" : "SocketPair"; });
+std::string LineName(const ::testing::TestParamInfo<Line>& info) {
+  switch (info.param) {
+    case Line::kSocketPair:
+      return "SocketPair";
+    case Line::kTelnet:
+      return "Telnet";
+    case Line::kPty:
+      return "PseudoTerminal";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ZmodemBoard,
+                         ::testing::Values(Line::kSocketPair, Line::kTelnet, Line::kPty), LineName);
 
 }  // namespace
 }  // namespace tarvik::test

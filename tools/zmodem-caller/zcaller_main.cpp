@@ -1,13 +1,14 @@
-// tarvik-zcaller [--telnet] SCRIPT -- PROGRAM [ARGS...]
+// tarvik-zcaller [--telnet | --pty] SCRIPT -- PROGRAM [ARGS...]
 // tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]
 // Runs PROGRAM (the door, or tarvik-zmodem itself) with the caller's line lent to it as COM1
 // (TARVIK_FOSSIL_COM1): a socket pair, or with --telnet a TCP connection on loopback
 // ("telnet:N") over which this caller behaves as a telnet client in binary mode: it doubles
-// 0xFF in what it sends and reads IAC IAC as one 0xFF. It plays SCRIPT (see caller_script.h)
-// and shows the text the program sends outside the transfers. With --listen it plays no
-// script: it waits for one telnet client on 127.0.0.1:PORT (a person with a ZMODEM terminal
-// program) and lends that connection instead. Exit code: the program's, 128 plus the signal
-// that killed it, or 90 when a step failed.
+// 0xFF in what it sends and reads IAC IAC as one 0xFF. With --pty the line is a
+// pseudo-terminal that the program opens as its serial device (TARVIK_COM1). It plays SCRIPT (see
+// caller_script.h) and shows the text the program sends outside the transfers. With --listen it
+// plays no script: it waits for one telnet client on 127.0.0.1:PORT (a person with a ZMODEM
+// terminal program) and lends that connection instead. Exit code: the program's, 128 plus the
+// signal that killed it, or 90 when a step failed.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -16,6 +17,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,6 +90,19 @@ int Listen(int port, char** argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   return ExitCodeOf(status);
+}
+
+// A pseudo-terminal the program opens by name as its serial device; *held keeps the device
+// from hanging up before the program has opened it.
+bool MakePty(int* ours, int* held, std::string* device) {
+  *ours = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (*ours < 0 || grantpt(*ours) != 0 || unlockpt(*ours) != 0) return false;
+  *device = ptsname(*ours);
+  *held = open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  if (*held < 0 || tcgetattr(*held, &t) != 0) return false;
+  cfmakeraw(&t);
+  return tcsetattr(*held, TCSANOW, &t) == 0;
 }
 
 bool MakeLine(bool telnet, int* ours, int* theirs) {
@@ -186,7 +201,7 @@ class Caller {
   void Put(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size() && line_ >= 0) {
-      ssize_t n = send(line_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      ssize_t n = write(line_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       done += static_cast<std::size_t>(n);
@@ -199,7 +214,7 @@ class Caller {
     pollfd p{line_, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return false;
     char buf[4096];
-    ssize_t n = recv(line_, buf, sizeof buf, 0);
+    ssize_t n = read(line_, buf, sizeof buf);
     if (n <= 0) {
       HangUp();
       return false;
@@ -275,7 +290,7 @@ class Caller {
       pollfd p{line_, POLLIN, 0};
       if (poll(&p, 1, 300) <= 0) return;
       char buf[4096];
-      ssize_t n = recv(line_, buf, sizeof buf, 0);
+      ssize_t n = read(line_, buf, sizeof buf);
       if (n <= 0) {
         HangUp();
         return;
@@ -295,7 +310,7 @@ class Caller {
       poll(p, 2, 200);
       char buf[8192];
       if (p[0].revents != 0) {
-        ssize_t n = recv(line_, buf, sizeof buf, 0);
+        ssize_t n = read(line_, buf, sizeof buf);
         if (n <= 0) {
           HangUp();
           continue;
@@ -331,14 +346,17 @@ int Run(int argc, char** argv) {
     return Listen(std::atoi(argv[2]), argv + 4);
   }
   int at = 1;
-  bool telnet = false;
+  bool telnet = false, pty = false;
   if (at < argc && std::string(argv[at]) == "--telnet") {
     telnet = true;
+    ++at;
+  } else if (at < argc && std::string(argv[at]) == "--pty") {
+    pty = true;
     ++at;
   }
   if (argc - at < 3 || std::string(argv[at + 1]) != "--") {
     std::fputs(
-        "usage: tarvik-zcaller [--telnet] SCRIPT -- PROGRAM [ARGS...]\n"
+        "usage: tarvik-zcaller [--telnet | --pty] SCRIPT -- PROGRAM [ARGS...]\n"
         "       tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]\n",
         stderr);
     return 2;
@@ -354,17 +372,28 @@ int Run(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   int ours = -1, theirs = -1;
-  if (!MakeLine(telnet, &ours, &theirs)) {
+  std::string device;
+  if (pty ? !MakePty(&ours, &theirs, &device) : !MakeLine(telnet, &ours, &theirs)) {
     std::perror("tarvik-zcaller: line");
     return 2;
   }
-  int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
-  close(theirs);
-  pid_t pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+  pid_t pid = -1;
+  if (pty) {
+    unsetenv("TARVIK_FOSSIL_COM1");
+    setenv("TARVIK_COM1", device.c_str(), 1);
+    if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
+  } else {
+    int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
+    close(theirs);
+    theirs = -1;
+    pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+  }
   if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
   bool played = caller.Play(*steps);
-  return caller.Finish(played);
+  int code = caller.Finish(played);
+  if (theirs >= 0) close(theirs);
+  return code;
 }
 
 }  // namespace
