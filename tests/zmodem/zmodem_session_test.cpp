@@ -126,11 +126,14 @@ TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
   ProcessResult lost = Run("wait Your choice: \nhangup\n", Tail("1000", "30"));
   EXPECT_EQ(lost.exit_code, 1) << lost.output;
 
-  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  // No lent line that works, and no device: as the door would, it finds no line at all.
   options.env["TARVIK_COM1"] = board / "no-such-device";
   options.cwd = board.str();
-  ProcessResult no_line = RunProcess(Tail("1000", "30"), options);
-  EXPECT_EQ(no_line.exit_code, 103) << no_line.output;
+  for (std::optional<std::string> lent : {std::optional<std::string>(), {"987"}, {"telnet:x"}}) {
+    options.env["TARVIK_FOSSIL_COM1"] = lent;
+    ProcessResult no_line = RunProcess(Tail("1000", "30"), options);
+    EXPECT_EQ(no_line.exit_code, 103) << lent.value_or("unset") << ": " << no_line.output;
+  }
 
   std::vector<std::string> no_log = Tail("1000", "30");
   no_log.resize(3);
