@@ -162,7 +162,7 @@ void Session::Upload() {
     Say("Uploads are not possible at the moment.\r\n");
     return;
   }
-  Say("Start your ZMODEM upload now.\r\n");
+  Say("Start your ZMODEM upload now. (Ctrl-X five times cancels.)\r\n");
   // -R: no paths, no subdirectories, no dot files; -b: every byte as it comes. (rz's
   // --syslog crashes in Debian's build, so it is never asked for.)
   RelayEnd end = RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, *scratch,
@@ -206,7 +206,7 @@ void Session::Download() {
     Say("Nothing to send.\r\n");
     return;
   }
-  Say("Start your ZMODEM download now.\r\n");
+  Say("Start your ZMODEM download now. (Ctrl-X five times cancels.)\r\n");
   // sz -s crashes in Debian's build, so it is never asked for.
   std::vector<std::string> args{"-vv", "-b", "--"};
   for (const DownloadChoice& c : chosen) args.push_back(c.host);
