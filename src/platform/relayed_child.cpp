@@ -127,7 +127,6 @@ class Relay {
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
       if (n > 0) {
         to_child_ += line_.Decode({buf, n});
-        end_->from_caller += n;
         last_traffic_ = std::chrono::steady_clock::now();
       }
     }
@@ -156,14 +155,7 @@ class Relay {
     char buf[kChunk];
     ssize_t n = read(child_.get(), buf, sizeof buf);
     if (n > 0) {
-      std::string_view data(buf, static_cast<std::size_t>(n));
-      if (limits_.max_to_caller > 0 && end_->to_caller + data.size() > limits_.max_to_caller) {
-        data = data.substr(0, limits_.max_to_caller - end_->to_caller);
-        Stop();
-      }
-      end_->to_caller += data.size();
-      to_line_ += line_.Encode(data);
-      last_traffic_ = std::chrono::steady_clock::now();
+      to_line_ += line_.Encode(std::string_view(buf, static_cast<std::size_t>(n)));
       return true;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
@@ -180,6 +172,7 @@ class Relay {
     std::size_t n =
         line_.io().WriteSome(reinterpret_cast<const uint8_t*>(to_line_.data()), to_line_.size());
     to_line_.erase(0, n);
+    if (n > 0 && limits_.caller_receives) last_traffic_ = std::chrono::steady_clock::now();
   }
 
   void DrainReport() {

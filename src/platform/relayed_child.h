@@ -2,7 +2,7 @@
 // the caller's line through a relay, never through a shell. The relay passes bytes both ways
 // unchanged apart from the line's telnet layer, collects what the child writes to its
 // standard error (its report) and stops the child when the line is lost, the session's time
-// is over, or nothing has passed either way for the idle allowance.
+// is over, or the transfer has stood still for the idle allowance.
 #pragma once
 
 #include <chrono>
@@ -15,10 +15,11 @@ class CallerConnection;
 
 struct RelayLimits {
   std::chrono::steady_clock::time_point deadline;
+  // How long the transfer may stand still. It moves while the caller sends, and, when the
+  // caller is the receiver, while the line takes what is sent; a receiving program that keeps
+  // asking a silent caller to start does not keep it alive.
   std::chrono::seconds idle{60};
-  // Stop after this many bytes have gone to the caller; 0: no such stop. The transfer
-  // program's own limit on what a caller may take is the allowance it is given.
-  uint64_t max_to_caller = 0;
+  bool caller_receives = false;
 };
 
 struct RelayEnd {
@@ -30,7 +31,6 @@ struct RelayEnd {
   bool line_lost = false;
   bool stopped = false;  // the relay stopped it: time, idle allowance or byte limit
   std::string report;    // its standard error
-  uint64_t to_caller = 0, from_caller = 0;
 };
 
 // A write to a line or child that has gone is a result to handle, not the program's death.

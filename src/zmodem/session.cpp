@@ -166,7 +166,7 @@ void Session::Upload() {
   // -R: no paths, no subdirectories, no dot files; -b: every byte as it comes. (rz's
   // --syslog crashes in Debian's build, so it is never asked for.)
   RelayEnd end = RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, *scratch,
-                            {deadline_, setup_.settings.idle});
+                            {deadline_, setup_.settings.idle, false});
   std::string outcome = end.started ? "" : "The receiving program could not be started.\r\n";
   UploadDirectory target{setup_.upload_directory, dir.host};
   for (const ReceivedFile& f : ReceivedFiles(*scratch, end)) {
@@ -211,7 +211,7 @@ void Session::Download() {
   std::vector<std::string> args{"-vv", "-b", "--"};
   for (const DownloadChoice& c : chosen) args.push_back(c.host);
   RelayEnd end =
-      RunRelayed(line_, setup_.settings.sz, args, ".", {deadline_, setup_.settings.idle});
+      RunRelayed(line_, setup_.settings.sz, args, ".", {deadline_, setup_.settings.idle, true});
   std::string outcome = end.started ? "" : "The sending program could not be started.\r\n";
   std::vector<SentFile> sent = SentFiles(chosen, end.report);
   for (const SentFile& s : sent) {

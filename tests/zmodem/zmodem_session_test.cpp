@@ -68,6 +68,10 @@ class ZmodemSession : public ::testing::Test {
     return out;
   }
 
+  bool ScratchLeft() const {
+    return fs::directory_iterator(board.path() / "UP") != fs::directory_iterator();
+  }
+
   TempDir board, caller;
   ProcessOptions options;
 };
@@ -120,6 +124,18 @@ TEST_F(ZmodemSession, SessionEndsAtItsLimits) {
     EXPECT_EQ(Log(), std::vector<std::string>{}) << c.name;
     EXPECT_TRUE(board.Exists("T$R$V$K.TMP")) << c.name;
   }
+}
+
+// rz keeps asking a caller who never starts sending; that is no progress, and the caller is
+// back at the menu once the idle allowance is over.
+TEST_F(ZmodemSession, UploadThatNeverStartsIsStopped) {
+  options.env["TARVIK_ZMODEM_IDLE"] = "2";
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nwait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_FALSE(ScratchLeft());
 }
 
 TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
