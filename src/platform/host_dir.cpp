@@ -39,6 +39,12 @@ std::optional<uint64_t> RegularFileSize(const std::string& host) {
   return static_cast<uint64_t>(st.st_size);
 }
 
+void SetCreatedFileMode(const std::string& host) {
+  mode_t mask = umask(0);
+  umask(mask);
+  chmod(host.c_str(), 0666 & ~mask);
+}
+
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return MoveResult::kMoved;

@@ -26,6 +26,10 @@ std::vector<HostEntry> RegularFilesIn(const std::string& dir);
 // The size of a regular host file; nothing when there is none.
 std::optional<uint64_t> RegularFileSize(const std::string& host);
 
+// Gives a file the mode of a file this process creates (0666 less the umask), whatever mode
+// it came with: a sender's mode bits (set-user-ID, world-writable) never reach the board.
+void SetCreatedFileMode(const std::string& host);
+
 enum class MoveResult { kMoved, kTargetExists, kFailed };
 // Moves a file within one file system; a file already at `to` stays, untouched.
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to);

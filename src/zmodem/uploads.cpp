@@ -76,6 +76,8 @@ FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,
     filed.status = kDuplicate;
     return filed;
   }
+  // rz gives a file the mode its sender names, set-user-ID and world-writable bits included.
+  SetCreatedFileMode(file.host);
   std::string target = dir.host + "/" + *name;
   switch (MoveWithoutReplacing(file.host, target)) {
     case MoveResult::kMoved:

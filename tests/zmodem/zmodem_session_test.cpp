@@ -1,5 +1,7 @@
 // tarvik-zmodem on its own, started with the door's command tail, with a scripted caller
 // running the real sz and rz: the session's limits, its transfer log and its exit codes.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +79,9 @@ class ZmodemSession : public ::testing::Test {
 };
 
 TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
+  // The sender's mode bits are not the board's: a set-user-ID, world-writable file arrives as
+  // a plain file.
+  fs::permissions(caller / "a-very-long-file-name.date", static_cast<fs::perms>(04777));
   ProcessResult r = Run("wait Your choice: \nsend U\nwait upload now.\nsz " +
                             (caller / "a-very-long-file-name.data") + " " +
                             (caller / "a-very-long-file-name.date") +
@@ -85,6 +90,9 @@ TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(board.Read("UP/A-VERY-L.DAT"), "first");
   EXPECT_EQ(board.Read("UP/A-VERY~1.DAT"), "second");
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(board / "UP/A-VERY~1.DAT").permissions()), 0666 & ~mask);
   EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\A-VERY-L.DAT", "R C:\\UP\\A-VERY~1.DAT"}));
 }
 
