@@ -127,6 +127,7 @@ class Relay {
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
       if (n > 0) {
         to_child_ += line_.Decode({buf, n});
+        caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
       }
     }
@@ -172,7 +173,9 @@ class Relay {
     std::size_t n =
         line_.io().WriteSome(reinterpret_cast<const uint8_t*>(to_line_.data()), to_line_.size());
     to_line_.erase(0, n);
-    if (n > 0 && limits_.caller_receives) last_traffic_ = std::chrono::steady_clock::now();
+    if (n > 0 && limits_.caller_receives && caller_spoke_) {
+      last_traffic_ = std::chrono::steady_clock::now();
+    }
   }
 
   void DrainReport() {
@@ -229,6 +232,7 @@ class Relay {
   std::string to_child_, to_line_;
   std::chrono::steady_clock::time_point last_traffic_, stopped_at_;
   bool stop_sent_ = false, killed_ = false;
+  bool caller_spoke_ = false;
 };
 
 }  // namespace

@@ -16,8 +16,8 @@ class CallerConnection;
 struct RelayLimits {
   std::chrono::steady_clock::time_point deadline;
   // How long the transfer may stand still. It moves while the caller sends, and, when the
-  // caller is the receiver, while the line takes what is sent; a receiving program that keeps
-  // asking a silent caller to start does not keep it alive.
+  // caller is the receiver, while the line takes what is sent once the caller's program has
+  // answered; a program that keeps asking a silent caller to start does not keep it alive.
   std::chrono::seconds idle{60};
   bool caller_receives = false;
 };

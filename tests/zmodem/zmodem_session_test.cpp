@@ -134,14 +134,18 @@ TEST_F(ZmodemSession, SessionEndsAtItsLimits) {
   }
 }
 
-// rz keeps asking a caller who never starts sending; that is no progress, and the caller is
-// back at the menu once the idle allowance is over.
-TEST_F(ZmodemSession, UploadThatNeverStartsIsStopped) {
+// rz and sz keep asking a caller whose program never starts; that is no progress, and the
+// caller is back at the menu once the idle allowance is over.
+TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
   options.env["TARVIK_ZMODEM_IDLE"] = "2";
   ProcessResult r =
-      Run("wait Your choice: \nsend u\nwait upload now.\nwait Your choice: \nsend q\n",
+      Run("wait Your choice: \nsend u\nwait upload now.\n"
+          "wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\nwait File: \nsend \\r\n"
+          "wait download now.\nwait Download allowance: 1000 bytes\n"
+          "wait Your choice: \nsend q\n",
           Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
+  // Nothing began, so nothing is in the log, and the allowance is whole again.
   EXPECT_EQ(Log(), std::vector<std::string>{});
   EXPECT_FALSE(ScratchLeft());
 }
