@@ -1,7 +1,8 @@
 // tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
 // door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
 // leaves the door its binary transfer log. Exit codes, as the door reads them:
-//   0    the session ended (the caller chose Q, the time was up, or the caller was idle)
+//   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
+//        session had as many files as the door books)
 //   1    the line was lost; what was done before is in the log
 //   103  the caller's line cannot be found or opened ("Can NOT Establish Connection!")
 //   104  the command line, the settings or a file the program needs is wrong (on stderr)

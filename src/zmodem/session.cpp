@@ -5,6 +5,7 @@
 #include "platform/host_dir.h"
 #include "platform/relayed_child.h"
 #include "translog/transfer_log_record.h"
+#include "zmodem/dos_name.h"
 #include "zmodem/uploads.h"
 
 namespace tarvik::zmodem {
@@ -15,8 +16,9 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr std::size_t kNameCapacity = 79;
-// The door lists at most 60 files a direction, so a batch never holds more.
-constexpr std::size_t kMostFilesPerBatch = 60;
+// The door books at most 60 files a direction; a record after that is never read, so a file
+// sent after it would be free and a file received after it unlisted.
+constexpr std::size_t kMostBooked = 60;
 constexpr auto kSettleQuiet = milliseconds(700);
 constexpr auto kSettleMost = std::chrono::seconds(5);
 
@@ -69,6 +71,11 @@ SessionEnd Session::Run() {
   Say("\r\ntarvik-zmodem: ZMODEM file transfers\r\n");
   while (!end_) {
     if (!TimeLeft()) break;
+    if (BookFull()) {
+      Say("\r\nThat is as many files as one session can take.\r\n");
+      end_ = SessionEnd::kBookFull;
+      break;
+    }
     Say("Minutes left: " + MinutesText(deadline_) +
         "   Download allowance: " + std::to_string(allowance_left_) + " bytes\r\n");
     Say(kMenu);
@@ -144,6 +151,11 @@ std::optional<std::string> Session::ReadLine(std::size_t capacity) {
 
 void Session::Record(char direction, const std::string& dos_path, char status) {
   if (!log_.Add(direction, dos_path, status)) end_ = SessionEnd::kLogFailed;
+  if (status == kTransferred) ++(direction == kReceived ? booked_up_ : booked_down_);
+}
+
+bool Session::BookFull() const {
+  return booked_up_ >= kMostBooked || booked_down_ >= kMostBooked;
 }
 
 void Session::SettleLine() {
@@ -170,6 +182,10 @@ void Session::Upload() {
   std::string outcome = end.started ? "" : "The receiving program could not be started.\r\n";
   UploadDirectory target{setup_.upload_directory, dir.host};
   for (const ReceivedFile& f : ReceivedFiles(*scratch, end)) {
+    if (BookFull()) {
+      outcome += DosNameFor(f.name) + ": one file too many for this session, not kept\r\n";
+      continue;  // removed with the scratch directory
+    }
     FiledFile filed = FileUpload(f, target, &stored_);
     Record(kReceived, filed.dos_path, filed.status);
     outcome += OutcomeText(filed.dos_path, filed.status, true);
@@ -183,7 +199,7 @@ void Session::Upload() {
 std::vector<DownloadChoice> Session::AskForFiles() {
   std::vector<DownloadChoice> chosen;
   Say("Type the names of the files you want, one a line; an empty line ends the list.\r\n");
-  while (chosen.size() < kMostFilesPerBatch) {
+  while (booked_down_ + chosen.size() < kMostBooked) {
     Say("File: ");
     std::optional<std::string> name = ReadLine(kNameCapacity);
     if (!name || name->empty()) break;

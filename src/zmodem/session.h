@@ -26,7 +26,7 @@ struct SessionSetup {
   std::vector<std::string> download_directories;  // DOS paths, from the path list
 };
 
-enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed };
+enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed, kBookFull };
 
 class Session {
  public:
@@ -51,6 +51,7 @@ class Session {
   std::vector<DownloadChoice> AskForFiles();
   // Records one file; a log that cannot be written ends the session.
   void Record(char direction, const std::string& dos_path, char status);
+  bool BookFull() const;
 
   CallerConnection& line_;
   const SessionSetup& setup_;
@@ -58,6 +59,9 @@ class Session {
   std::chrono::steady_clock::time_point deadline_;
   uint64_t allowance_left_;
   std::vector<std::string> stored_;  // host paths of this session's uploads
+  // Files recorded as transferred, each direction: the door books at most 60 of either and
+  // reads no record after that, so a session never goes past it.
+  std::size_t booked_up_ = 0, booked_down_ = 0;
   std::optional<SessionEnd> end_;
 };
 

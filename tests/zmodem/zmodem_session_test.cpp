@@ -134,6 +134,27 @@ TEST_F(ZmodemSession, SessionEndsAtItsLimits) {
   }
 }
 
+// The door reads no record past the 60th of a direction: a 61st upload would lie unlisted and
+// a download after it would go unbooked, so the session stops there.
+TEST_F(ZmodemSession, SessionTakesAtMostSixtyFilesADirection) {
+  std::string files;
+  for (int i = 1; i <= 61; ++i) {
+    std::string name = "f" + std::to_string(i) + ".txt";
+    caller.Write(name, "file " + std::to_string(i));
+    files += " " + (caller / name);
+  }
+  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz" + files +
+                            "\nwait F61.TXT: one file too many for this session, not kept\n"
+                            "wait That is as many files as one session can take.\n",
+                        Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log().size(), 60u);
+  EXPECT_EQ(board.Read("UP/F60.TXT"), "file 60");
+  EXPECT_FALSE(board.Exists("UP/F61.TXT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(board.path() / "UP"), fs::directory_iterator()),
+            60);
+}
+
 // rz and sz keep asking a caller whose program never starts; that is no progress, and the
 // caller is back at the menu once the idle allowance is over.
 TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
