@@ -76,6 +76,7 @@ int Run(const std::vector<std::string>& args) {
   BiModemSettings fields =
       BiModemSettingsFrom({reinterpret_cast<const uint8_t*>(cfg->data()), cfg->size()});
   setup.upload_directory = fields.upload_directory;
+  setup.text_log_file = fields.text_log_file;
   setup.download_directories = ReadPathList(setup.settings.path_list_file);
 
   auto line = CallerConnection::Open(

@@ -64,6 +64,7 @@ Session::Session(CallerConnection& line, const SessionSetup& setup, TransferLogW
     : line_(line),
       setup_(setup),
       log_(log),
+      notes_(setup.text_log_file),
       deadline_(steady_clock::now() + std::chrono::minutes(setup.request.minutes)),
       allowance_left_(setup.request.allowance) {}
 
@@ -152,6 +153,9 @@ std::optional<std::string> Session::ReadLine(std::size_t capacity) {
 void Session::Record(char direction, const std::string& dos_path, char status) {
   if (!log_.Add(direction, dos_path, status)) end_ = SessionEnd::kLogFailed;
   if (status == kTransferred) ++(direction == kReceived ? booked_up_ : booked_down_);
+  if (status == kAborted)
+    notes_.Note(dos_path, direction == kReceived ? "upload aborted" : "download aborted");
+  if (status == kDuplicate) notes_.Note(dos_path, "duplicate upload not kept");
 }
 
 bool Session::BookFull() const {

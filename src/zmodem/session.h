@@ -11,6 +11,7 @@
 #include "zmodem/command_tail.h"
 #include "zmodem/downloads.h"
 #include "zmodem/settings.h"
+#include "zmodem/text_log_notes.h"
 #include "zmodem/transfer_log_writer.h"
 
 namespace tarvik {
@@ -23,6 +24,7 @@ struct SessionSetup {
   TransferRequest request;
   Settings settings;
   std::string upload_directory;                   // a DOS path, from the configuration file
+  std::string text_log_file;                      // likewise; empty: none
   std::vector<std::string> download_directories;  // DOS paths, from the path list
 };
 
@@ -56,6 +58,7 @@ class Session {
   CallerConnection& line_;
   const SessionSetup& setup_;
   TransferLogWriter& log_;
+  TextLogNotes notes_;
   std::chrono::steady_clock::time_point deadline_;
   uint64_t allowance_left_;
   std::vector<std::string> stored_;  // host paths of this session's uploads

@@ -181,7 +181,9 @@ TEST_P(ZmodemBoard, UploadsAndDownloadsAreBookedByTheDoor) {
   EXPECT_EQ(after.TotalUploadFiles(), 2);
   EXPECT_EQ(after.TotalDownloadFiles(), 2);
   EXPECT_EQ(after.TotalDownloadKB(), 69);  // 70,756 and 16 bytes
+  // tarvik-zmodem's own line for the file it did not keep, then the door's for what it booked.
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\OLD.ZIP - duplicate upload not kept - tarvik-zmodem\n"
             "C:\\UP\\UPLOAD.BIN - JOHN DOE  - BiModem\n"
             "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n"
             "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n"
@@ -210,6 +212,9 @@ TEST_P(ZmodemBoard, InterruptedUploadIsAbortedAndTheCompleteOneKept) {
   // The line is gone, so nobody is asked for a description; the upload is credited.
   EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\n");
   EXPECT_EQ(Caller().TotalUploadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\LARGE-UP.BIN - upload aborted - tarvik-zmodem\n"
+            "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n");
   EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
             "Upload [Bimodem] C:\\UP\\A-VERY-L.DAT\n");
 }
@@ -237,6 +242,9 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
             "README.TXT   [4] Read me\r\n"
             "LARGE.BIN    [2] Large\r\n");
   EXPECT_EQ(Caller().TotalDownloadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\FILES\\LARGE.BIN - download aborted - tarvik-zmodem\n"
+            "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n");
 }
 
 std::string LineName(const ::testing::TestParamInfo<Line>& info) {
