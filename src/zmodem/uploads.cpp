@@ -43,19 +43,20 @@ std::optional<std::string> FreeName(const std::string& wanted, const UploadDirec
 
 std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayEnd& end) {
   std::vector<ReportedFile> reported = ParseReceiveReport(end.report);
-  std::vector<HostEntry> entries = RegularFilesIn(scratch);
-  auto order = [&](const HostEntry& e) {
-    auto it = std::find_if(reported.begin(), reported.end(),
-                           [&](const ReportedFile& r) { return r.name == e.name; });
-    return std::make_pair(it - reported.begin(), e.modified_ns);
+  // rz's account of a file; a file it did not name comes after those it did.
+  auto report_for = [&](const std::string& name) {
+    return std::find_if(reported.begin(), reported.end(),
+                        [&](const ReportedFile& r) { return r.name == name; });
   };
-  std::sort(entries.begin(), entries.end(),
-            [&](const HostEntry& a, const HostEntry& b) { return order(a) < order(b); });
+  std::vector<HostEntry> entries = RegularFilesIn(scratch);
+  std::sort(entries.begin(), entries.end(), [&](const HostEntry& a, const HostEntry& b) {
+    return std::make_pair(report_for(a.name), a.modified_ns) <
+           std::make_pair(report_for(b.name), b.modified_ns);
+  });
   bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
   std::vector<ReceivedFile> files;
   for (const HostEntry& e : entries) {
-    auto it = std::find_if(reported.begin(), reported.end(),
-                           [&](const ReportedFile& r) { return r.name == e.name; });
+    auto it = report_for(e.name);
     const ReportedFile* r = it == reported.end() ? nullptr : &*it;
     files.push_back({scratch + "/" + e.name, e.name, Judged(r, e.size, whole_run)});
   }
