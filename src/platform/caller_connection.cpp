@@ -9,6 +9,7 @@
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
 #include "platform/serial_device.h"
+#include "platform/stop_signals.h"
 #include "platform/telnet_codec.h"
 
 namespace tarvik {
@@ -88,7 +89,7 @@ void CallerConnection::Send(std::string_view text, std::chrono::milliseconds lim
 
 void CallerConnection::Fill(std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
-  while (pending_.empty() && !io_->hung_up()) {
+  while (pending_.empty() && !io_->hung_up() && !StopRequested()) {
     uint8_t buf[1024];
     std::size_t n = io_->ReadAvailable(buf, sizeof buf);
     if (n > 0) {

@@ -12,6 +12,7 @@
 
 #include "platform/caller_connection.h"
 #include "platform/line_io.h"
+#include "platform/stop_signals.h"
 
 extern char** environ;
 
@@ -197,7 +198,7 @@ class Relay {
     if (line_.Lost() && !end_->line_lost) {
       end_->line_lost = true;
       Stop();
-    } else if (now >= limits_.deadline || now - last_traffic_ >= limits_.idle) {
+    } else if (now >= limits_.deadline || now - last_traffic_ >= limits_.idle || StopRequested()) {
       Stop();
     }
     if (stop_sent_ && !killed_ && now - stopped_at_ >= kGrace) {

@@ -2,7 +2,7 @@
 // the caller's line through a relay, never through a shell. The relay passes bytes both ways
 // unchanged apart from the line's telnet layer, collects what the child writes to its
 // standard error (its report) and stops the child when the line is lost, the session's time
-// is over, or the transfer has stood still for the idle allowance.
+// is over, the transfer has stood still for the idle allowance, or a stop signal came.
 #pragma once
 
 #include <chrono>
@@ -29,7 +29,7 @@ struct RelayEnd {
   int exit_code = 0;
   int signal = 0;
   bool line_lost = false;
-  bool stopped = false;  // the relay stopped it: time, idle allowance or byte limit
+  bool stopped = false;  // the relay stopped it: time, idle allowance or a stop signal
   std::string report;    // its standard error
 };
 

@@ -3,7 +3,8 @@
 // leaves the door its binary transfer log. Exit codes, as the door reads them:
 //   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
 //        session had as many files as the door books)
-//   1    the line was lost; what was done before is in the log
+//   1    the line was lost, or a signal (SIGTERM, SIGHUP, SIGINT) stopped the session; what
+//        was done before is in the log
 //   103  the caller's line cannot be found or opened ("Can NOT Establish Connection!")
 //   104  the command line, the settings or a file the program needs is wrong (on stderr)
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/caller_connection.h"
 #include "platform/file.h"
 #include "platform/relayed_child.h"
+#include "platform/stop_signals.h"
 #include "util/run_end.h"
 #include "util/strings.h"
 #include "util/text_file.h"
@@ -24,7 +26,7 @@ namespace tarvik::zmodem {
 namespace {
 
 constexpr int kSessionEnded = 0;
-constexpr int kLineLost = 1;
+constexpr int kCutShort = 1;
 constexpr int kNoConnection = 103;
 constexpr int kSetupFailed = 104;
 constexpr std::size_t kPathLine = 79;
@@ -94,7 +96,8 @@ int Run(const std::vector<std::string>& args) {
   if (log.Close() != kDosOk || end == SessionEnd::kLogFailed) {
     return Refuse("cannot write the transfer log " + setup.request.log_name);
   }
-  return end == SessionEnd::kLineLost ? kLineLost : kSessionEnded;
+  bool cut_short = end == SessionEnd::kLineLost || end == SessionEnd::kStopped;
+  return cut_short ? kCutShort : kSessionEnded;
 }
 
 }  // namespace
@@ -103,6 +106,7 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // A caller who hangs up must not end the program before it has written its log.
   tarvik::IgnoreBrokenPipes();
+  tarvik::InstallStopSignals();
   try {
     return tarvik::zmodem::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tarvik::RunFailure& failure) {

@@ -4,6 +4,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_dir.h"
 #include "platform/relayed_child.h"
+#include "platform/stop_signals.h"
 #include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/uploads.h"
@@ -94,6 +95,7 @@ SessionEnd Session::Run() {
 }
 
 bool Session::TimeLeft() {
+  if (StopRequested() && !end_) end_ = SessionEnd::kStopped;
   if (end_) return false;
   if (steady_clock::now() >= deadline_) end_ = SessionEnd::kTimeUp;
   return !end_;
@@ -112,6 +114,8 @@ int Session::NextByte() {
   if (b >= 0) return b;
   if (line_.Lost()) {
     end_ = SessionEnd::kLineLost;
+  } else if (StopRequested()) {
+    end_ = SessionEnd::kStopped;
   } else if (steady_clock::now() >= deadline_) {
     end_ = SessionEnd::kTimeUp;
   } else {

@@ -28,7 +28,7 @@ struct SessionSetup {
   std::vector<std::string> download_directories;  // DOS paths, from the path list
 };
 
-enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed, kBookFull };
+enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed, kBookFull, kStopped };
 
 class Session {
  public:

@@ -175,6 +175,14 @@ TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
   ProcessResult lost = Run("wait Your choice: \nhangup\n", Tail("1000", "30"));
   EXPECT_EQ(lost.exit_code, 1) << lost.output;
 
+  // The board or the operator stops the program: the session ends as planned, with its log.
+  ProcessResult stopped =
+      Run("wait Your choice: \nsend u\nwait upload now.\nsz " +
+              (caller / "a-very-long-file-name.data") + "\nwait Your choice: \nsignal 15\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(stopped.exit_code, 1) << stopped.output;
+  EXPECT_EQ(Log(), std::vector<std::string>{"R C:\\UP\\A-VERY-L.DAT"});
+
   // No lent line that works, and no device: as the door would, it finds no line at all.
   options.env["TARVIK_COM1"] = board / "no-such-device";
   options.cwd = board.str();

@@ -65,7 +65,8 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
       auto text = Unescape(rest);
       ok = text && !text->empty();
       if (ok) step.text = *text;
-    } else if (step.verb == "sz" || step.verb == "rz" || step.verb == "drop-after") {
+    } else if (step.verb == "sz" || step.verb == "rz" || step.verb == "drop-after" ||
+               step.verb == "signal") {
       std::istringstream words(rest);
       for (std::string w; words >> w;) step.words.push_back(w);
       ok = !step.words.empty() && (step.verb != "rz" || step.words.size() == 1);

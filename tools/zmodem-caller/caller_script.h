@@ -6,6 +6,7 @@
 //   rz DIR           runs rz -vv -b in the host directory DIR until it ends
 //   drop-after N     the next sz or rz step hangs up once N bytes have crossed the line
 //   hangup           hangs up now
+//   signal N         sends signal N to the program
 #pragma once
 
 #include <optional>

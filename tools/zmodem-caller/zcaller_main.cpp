@@ -142,6 +142,7 @@ class Caller {
       if (s.verb == "raw") Put(s.text);
       if (s.verb == "drop-after") drop_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
       if (s.verb == "hangup") HangUp();
+      if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
       if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
       if (!ok) {
         std::fprintf(stderr, "tarvik-zcaller: step failed: %s %s\n", s.verb.c_str(),
