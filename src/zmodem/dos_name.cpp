@@ -60,6 +60,14 @@ std::string NumberedDosName(std::string_view dos_name, int n) {
   return std::string(base.substr(0, keep)) + tail + std::string(ext);
 }
 
+bool IsDosName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return DosNameFor(name) == upper;
+}
+
 bool IsRequestableName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   for (char c : name) {

@@ -16,6 +16,9 @@ std::string DosNameFor(std::string_view sender_name);
 // Alternative n (1, 2, ...) of a DOS name, for when the name is taken: "LONGNA~1.TXT".
 std::string NumberedDosName(std::string_view dos_name, int n);
 
+// True when a host file's name is already its own DOS name, in any letter case.
+bool IsDosName(std::string_view name);
+
 // True for a name a caller may ask to download: no path separator, drive or control
 // character, not "." or "..", not a dot file.
 bool IsRequestableName(std::string_view name);

@@ -1,10 +1,10 @@
 #include "zmodem/downloads.h"
 
 #include "platform/dos_path.h"
-#include "platform/drive_map.h"
 #include "platform/host_dir.h"
 #include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
+#include "zmodem/log_path.h"
 #include "zmodem/lrzsz_report.h"
 
 namespace tarvik::zmodem {
@@ -18,8 +18,12 @@ Refusal FindDownload(std::string_view name, const std::vector<std::string>& dire
     if (resolved.drive_unmapped) continue;
     auto size = RegularFileSize(resolved.host);
     if (!size) continue;
+    // The door finds the file again only by its 8.3 name; a longer one would go unbooked.
+    std::string host_name = resolved.host.substr(resolved.host.find_last_of('/') + 1);
+    if (!IsDosName(host_name)) return Refusal::kNotAllowed;
     if (*size > allowance_left) return Refusal::kOverAllowance;
-    *out = {resolved.host, DosPathForHost(resolved.host).value_or(dos), *size};
+    std::string dir_host = resolved.host.substr(0, resolved.host.find_last_of('/'));
+    *out = {resolved.host, LogPathFor(dir, dir_host, DosNameFor(host_name)), *size};
     return Refusal::kNone;
   }
   return Refusal::kNotFound;

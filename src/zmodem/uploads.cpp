@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
-#include "platform/drive_map.h"
 #include "platform/file.h"
 #include "platform/host_dir.h"
 #include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
+#include "zmodem/log_path.h"
 #include "zmodem/lrzsz_report.h"
 
 namespace tarvik::zmodem {
@@ -66,7 +66,7 @@ std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayE
 FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,
                      std::vector<std::string>* stored) {
   std::string wanted = DosNameFor(file.name);
-  FiledFile filed{dir.dos + "\\" + wanted, kAborted};
+  FiledFile filed{LogPathFor(dir.dos, dir.host, wanted), kAborted};
   if (!file.complete) {
     RemoveHostFile(file.host);
     return filed;
@@ -92,7 +92,7 @@ FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,
       return filed;
   }
   stored->push_back(target);
-  filed.dos_path = DosPathForHost(target).value_or(dir.dos + "\\" + *name);
+  filed.dos_path = LogPathFor(dir.dos, dir.host, *name);
   filed.status = kTransferred;
   return filed;
 }

@@ -37,6 +37,15 @@ TEST(DosName, NumberedAlternativesStayWithinEightCharacters) {
   EXPECT_EQ(NumberedDosName("AB", 3), "AB~3");
 }
 
+TEST(DosName, HostNamesThatAreTheirOwnDosNames) {
+  for (const char* yes : {"TETRIS.ZIP", "tetris.zip", "ReadMe", "A-B_C.$$$"}) {
+    EXPECT_TRUE(IsDosName(yes)) << yes;
+  }
+  for (const char* no : {"verylongname.zip", "a.text", "a b.zip", "x.tar.gz", "con.txt", ".rc"}) {
+    EXPECT_FALSE(IsDosName(no)) << no;
+  }
+}
+
 TEST(DosName, OnlyPlainNamesMayBeRequested) {
   for (const char* ok : {"TETRIS.ZIP", "tetris.zip", "a b", "long-name.tar.gz"}) {
     EXPECT_TRUE(IsRequestableName(ok)) << ok;

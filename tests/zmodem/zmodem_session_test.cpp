@@ -24,6 +24,7 @@ class ZmodemSession : public ::testing::Test {
     board.Write("PATHS.LST", CrLfLines({"C:\\FILES\\"}));
     board.Write("FILES/SIXTY.TXT", std::string(60, 's'));
     board.Write("FILES/SIXTY2.TXT", std::string(60, 't'));
+    board.Write("FILES/verylongname.zip", "the door could not book it");
     fs::create_directories(board.path() / "UP");
     caller.Write("a-very-long-file-name.data", "first");
     caller.Write("a-very-long-file-name.date", "second");
@@ -101,6 +102,9 @@ TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
       Run("wait Your choice: \nsend d\n"
           // CR LF is one Enter on a plain line too.
           "wait File: \nsend sixty.txt\\r\\n\n"
+          // A file whose name is not 8.3 could not be found again by the door to book it.
+          "wait File: \nsend verylongname.zip\\r\n"
+          "wait verylongname.zip: not a file name you may ask for\n"
           "wait File: \nsend sixty2.txt\\r\n"
           "wait sixty2.txt: over your download allowance\n"
           "wait File: \nsend \\r\n"
