@@ -188,7 +188,14 @@ void Session::Upload() {
   RelayEnd end = RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, *scratch,
                             {deadline_, setup_.settings.idle, false});
   std::string outcome = end.started ? "" : "The receiving program could not be started.\r\n";
-  UploadDirectory target{setup_.upload_directory, dir.host};
+  UploadDirectory target{setup_.upload_directory, dir.host, BoardListingNames()};
+  // The transfer program's text log may lie there too; the door appends to it.
+  ResolvedPath text_log = ResolveDosPath(setup_.text_log_file);
+  std::size_t slash = text_log.host.find_last_of('/');
+  if (!setup_.text_log_file.empty() && slash != std::string::npos &&
+      text_log.host.substr(0, slash) == dir.host) {
+    target.reserved.push_back(DosNameFor(text_log.host.substr(slash + 1)));
+  }
   for (const ReceivedFile& f : ReceivedFiles(*scratch, end)) {
     if (BookFull()) {
       outcome += DosNameFor(f.name) + ": one file too many for this session, not kept\r\n";

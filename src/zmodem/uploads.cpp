@@ -26,12 +26,16 @@ bool Judged(const ReportedFile* reported, uint64_t size, bool whole_run) {
 std::optional<std::string> FreeName(const std::string& wanted, const UploadDirectory& dir,
                                     const std::vector<std::string>& stored) {
   auto taken = [&](const std::string& name) {
-    return LookupFile(dir.dos + "\\" + name).has_value();
+    bool reserved = std::find(dir.reserved.begin(), dir.reserved.end(), name) != dir.reserved.end();
+    return reserved || LookupFile(dir.dos + "\\" + name).has_value();
   };
   if (!taken(wanted)) return wanted;
+  // A file of the board's own, or one this session filed, is no duplicate of this one.
   std::string existing = ResolveDosPath(dir.dos + "\\" + wanted).host;
   bool ours = std::find(stored.begin(), stored.end(), existing) != stored.end();
-  if (!ours) return std::nullopt;
+  bool board_file =
+      std::find(dir.reserved.begin(), dir.reserved.end(), wanted) != dir.reserved.end();
+  if (!ours && !board_file) return std::nullopt;
   for (int n = 1; n <= kMostAlternatives; ++n) {
     std::string alternative = NumberedDosName(wanted, n);
     if (!taken(alternative)) return alternative;
@@ -61,6 +65,11 @@ std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayE
     files.push_back({scratch + "/" + e.name, e.name, Judged(r, e.size, whole_run)});
   }
   return files;
+}
+
+std::vector<std::string> BoardListingNames() {
+  // The listing of public and of private uploads, and the door's new copy of a listing.
+  return {"FILES.BBS", "PFILES.BBS", "FILES.NEW"};
 }
 
 FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,

@@ -28,7 +28,13 @@ struct FiledFile {
 struct UploadDirectory {
   std::string dos;   // as the configuration names it
   std::string host;  // where it is
+  // DOS names the board keeps for files of its own there (its listings, a text log): an upload
+  // never takes one, even while it does not exist yet, and gets a numbered name instead.
+  std::vector<std::string> reserved;
 };
+
+// The board's listing files, which live in the upload directory.
+std::vector<std::string> BoardListingNames();
 
 // Files one received file. `stored` holds the host paths this session has filed so far: a
 // name taken by one of them gets a numbered alternative instead of being a duplicate.

@@ -97,6 +97,28 @@ TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\A-VERY-L.DAT", "R C:\\UP\\A-VERY~1.DAT"}));
 }
 
+// A caller's file must never become a listing or log that the door then appends to, even on
+// a board where that file does not exist yet.
+TEST_F(ZmodemSession, BoardFileNamesAreNeverTaken) {
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\UP\\upload.log"));
+  std::string files;
+  for (const char* name : {"files.bbs", "PFiles.BBS", "files.new", "upload.log"}) {
+    caller.Write(name, std::string("forged ") + name);
+    files += " " + (caller / name);
+  }
+  ProcessResult r = Run(
+      "wait Your choice: \nsend u\nwait upload now.\nsz" + files + "\nwait Your choice: \nsend q\n",
+      Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\FILES~1.BBS", "R C:\\UP\\PFILES~1.BBS",
+                                             "R C:\\UP\\FILES~1.NEW", "R C:\\UP\\UPLOAD~1.LOG"}));
+  EXPECT_EQ(board.Read("UP/FILES~1.BBS"), "forged files.bbs");
+  for (const char* board_file :
+       {"UP/FILES.BBS", "UP/PFILES.BBS", "UP/FILES.NEW", "UP/UPLOAD.LOG"}) {
+    EXPECT_FALSE(board.Exists(board_file)) << board_file;
+  }
+}
+
 TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
   ProcessResult r =
       Run("wait Your choice: \nsend d\n"
