@@ -1,8 +1,8 @@
 // The caller's line as a transfer program finds it: the way the door finds its port
 // (TARVIK_FOSSIL_COMn, a descriptor "N" or "telnet:N" lent by the board, else the device named
-// by TARVIK_COMn), used as it was found: a lent descriptor's flags are never changed, since the
-// board holds a copy of it. On a telnet line the caller's telnet commands are dropped and
-// 0xFF bytes are doubled on the way out.
+// by TARVIK_COMn, which is also tried when the lent line does not work), used as it was found: a
+// lent descriptor's flags are never changed, since the board holds a copy of it. On a telnet line
+// the caller's telnet commands are dropped and 0xFF bytes are doubled on the way out.
 #pragma once
 
 #include <chrono>
@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarvik {
 
@@ -27,7 +26,6 @@ class CallerConnection {
   CallerConnection(const CallerConnection&) = delete;
   CallerConnection& operator=(const CallerConnection&) = delete;
 
-  bool telnet() const { return telnet_; }
   // The caller has hung up, or the line is otherwise gone.
   bool Lost() const;
 
