@@ -1,7 +1,8 @@
 #include "config/bimodem_fields.h"
 
-#include <algorithm>
+#include <vector>
 
+#include "util/record_file.h"
 #include "util/strings.h"
 
 namespace tarvik {
@@ -10,9 +11,17 @@ namespace {
 
 constexpr std::size_t kFieldTextCapacity = 79;
 
-std::span<const uint8_t> FieldAt(std::span<const uint8_t> file, std::size_t offset) {
-  if (offset >= file.size()) return {};
-  return file.subspan(offset, std::min(kSettingFieldSize, file.size() - offset));
+// The bytes from `offset` up to the field's end; a file that ends sooner ends the field there,
+// as a NUL would.
+std::vector<uint8_t> ReadFieldBytes(RecordFile& cfg, std::size_t offset) {
+  std::vector<uint8_t> bytes;
+  cfg.Seek(offset);
+  uint8_t byte = 0;
+  while (bytes.size() < kSettingFieldSize && cfg.TryRead(std::span<uint8_t>(&byte, 1))) {
+    bytes.push_back(byte);
+    if (byte == ' ' || byte == 0) break;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -37,9 +46,12 @@ std::string TextLogFileFrom(std::string_view field_text) {
   return TrimRight(field_text);
 }
 
-BiModemSettings BiModemSettingsFrom(std::span<const uint8_t> file) {
-  return {UploadDirectoryFrom(SettingFieldText(FieldAt(file, kUploadDirectoryOffset))),
-          TextLogFileFrom(SettingFieldText(FieldAt(file, kTextLogOffset)))};
+BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg) {
+  BiModemSettings s;
+  s.upload_directory =
+      UploadDirectoryFrom(SettingFieldText(ReadFieldBytes(cfg, kUploadDirectoryOffset)));
+  s.text_log_file = TextLogFileFrom(SettingFieldText(ReadFieldBytes(cfg, kTextLogOffset)));
+  return s;
 }
 
 }  // namespace tarvik

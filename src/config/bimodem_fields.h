@@ -1,5 +1,6 @@
-// The two settings of the transfer program's binary configuration file that this system
-// reads, its upload directory and the path of its own text log, as plain rules over bytes.
+// The two settings taken from the transfer program's binary configuration file, its upload
+// directory and the path of its own text log, as plain rules over its bytes: the door, its
+// set-up check and the transfer program read them the same way.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +24,13 @@ std::string UploadDirectoryFrom(std::string_view field_text);
 // Trailing blanks go; an empty path turns the text log off.
 std::string TextLogFileFrom(std::string_view field_text);
 
-// Both settings from the whole file's bytes; a file that ends early ends a field there.
 struct BiModemSettings {
   std::string upload_directory;
   std::string text_log_file;
 };
-BiModemSettings BiModemSettingsFrom(std::span<const uint8_t> file);
+
+class RecordFile;
+// Both settings from the open file (a file of one-byte records).
+BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg);
 
 }  // namespace tarvik

@@ -1,4 +1,5 @@
-// The step that reads the program's own configuration file into the run state.
+// The step that reads the program's own configuration file into the run state is in
+// config_steps.h; the rules for its lines are here.
 #pragma once
 
 #include "config/tarvik_config_line.h"

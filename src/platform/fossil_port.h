@@ -11,8 +11,4 @@ namespace tarvik {
 
 FossilDriver& SystemFossil();
 
-// Where the driver's local writes go: the local console's echo in the door. Null: dropped.
-using LocalScreenWriter = void (*)(std::string_view bytes);
-void SetFossilLocalScreen(LocalScreenWriter writer);
-
 }  // namespace tarvik

@@ -14,9 +14,9 @@
 #include "config/bimodem_fields.h"
 #include "config/tarvik_config_line.h"
 #include "platform/caller_connection.h"
-#include "platform/file.h"
 #include "platform/relayed_child.h"
 #include "platform/stop_signals.h"
+#include "util/record_file.h"
 #include "util/run_end.h"
 #include "util/strings.h"
 #include "util/text_file.h"
@@ -36,18 +36,13 @@ int Refuse(const std::string& why) {
   return kSetupFailed;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& dos_path) {
-  File f;
-  if (File::Open(dos_path, OpenMode::kRead, &f) != kDosOk) return std::nullopt;
-  std::string bytes;
-  char buf[4096];
-  for (;;) {
-    std::size_t got = 0;
-    if (f.Read(buf, sizeof buf, &got) != kDosOk) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buf, got);
-  }
-  return bytes;
+// The upload directory and the text log, read as the door reads them.
+std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
+  RecordFile cfg;
+  if (RecordFile::Open(dos_path, 1, OpenMode::kRead, &cfg) != kDosOk) return std::nullopt;
+  BiModemSettings settings = ReadBiModemSettingsFrom(cfg);
+  cfg.Close();
+  return settings;
 }
 
 // The directories of the path list, as the door wrote them, without a trailing backslash.
@@ -73,12 +68,10 @@ int Run(const std::vector<std::string>& args) {
   auto settings = ReadSettings(&error);
   if (!settings) return Refuse(error);
   setup.settings = *settings;
-  auto cfg = ReadWholeFile(setup.request.config_file);
-  if (!cfg) return Refuse("cannot read " + setup.request.config_file);
-  BiModemSettings fields =
-      BiModemSettingsFrom({reinterpret_cast<const uint8_t*>(cfg->data()), cfg->size()});
-  setup.upload_directory = fields.upload_directory;
-  setup.text_log_file = fields.text_log_file;
+  auto fields = ReadConfigFile(setup.request.config_file);
+  if (!fields) return Refuse("cannot read " + setup.request.config_file);
+  setup.upload_directory = fields->upload_directory;
+  setup.text_log_file = fields->text_log_file;
   setup.download_directories = ReadPathList(setup.settings.path_list_file);
 
   auto line = CallerConnection::Open(

@@ -10,14 +10,12 @@ namespace tarvik::zmodem {
 
 namespace {
 
-constexpr std::size_t kPathLine = 79;
-
 // The path list the door writes: line 2 of its configuration file in the working directory.
 std::string DoorPathListFile() {
   TextReader cfg;
-  if (TextReader::Open("Tarvik.Cfg", &cfg) != kDosOk) return {};
-  cfg.ReadLine(kPathLine);
-  std::string path = FirstWord(cfg.ReadLine(kPathLine));
+  if (TextReader::Open(kDefaultConfigFile, &cfg) != kDosOk) return {};
+  Text<255> line_buffer;
+  std::string path = ReadTarvikConfigLines(cfg, line_buffer).path_list_file;
   cfg.Close();
   return path;
 }
