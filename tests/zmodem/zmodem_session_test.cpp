@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +58,22 @@ class ZmodemSession : public ::testing::Test {
     return RunProcess(argv, options);
   }
 
+  // The local date and time of the first record, seconds since the epoch.
+  std::time_t FirstRecordTime() const {
+    std::string bytes = board.Read("T$R$V$K.TMP");
+    TransferLogRecord r;
+    std::copy_n(bytes.begin(), r.kSize, r.bytes().begin());
+    std::tm t{};
+    t.tm_mday = r.Day();
+    t.tm_mon = r.Month() - 1;
+    t.tm_year = r.Year() - 1900;
+    t.tm_hour = r.Hours();
+    t.tm_min = r.Minutes();
+    t.tm_sec = r.Seconds();
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+  }
+
   // The records of the transfer log as "direction status path".
   std::vector<std::string> Log() const {
     std::string bytes = board.Read("T$R$V$K.TMP");
@@ -95,6 +113,8 @@ TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
   umask(mask);
   EXPECT_EQ(static_cast<mode_t>(fs::status(board / "UP/A-VERY~1.DAT").permissions()), 0666 & ~mask);
   EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\A-VERY-L.DAT", "R C:\\UP\\A-VERY~1.DAT"}));
+  // Stamped with the local date and time of the file's end.
+  EXPECT_LE(std::abs(std::difftime(std::time(nullptr), FirstRecordTime())), 60.0);
 }
 
 // A caller's file must never become a listing or log that the door then appends to, even on
