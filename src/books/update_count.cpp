@@ -15,13 +15,10 @@ namespace tarvik {
 
 namespace {
 
-// Rewrites directory's Files.BBS with the counters of `listed` raised; a directory without
-// a listing is passed over.
-void RaiseCountersIn(const std::string& directory, const std::string& listed) {
-  std::string listing = directory + std::string(kFilesListing);
-  std::string fresh = directory + "Files.New";
-  TextReader in;
-  if (TextReader::Open(listing, &in) != kDosOk) return;
+// Copies the listing into `fresh` with the counters of `listed` raised. Whatever follows the
+// end mark (the mark included) is carried over unchanged: readers that stop at the mark see
+// what they saw before, and nothing is lost.
+void CopyRaising(TextReader& in, const std::string& fresh, const std::string& listed) {
   TextWriter out;
   if (int err = TextWriter::Create(fresh, &out); err != kDosOk) Fail(err);
   while (!in.AtEnd()) {
@@ -35,10 +32,34 @@ void RaiseCountersIn(const std::string& directory, const std::string& listed) {
     }
     out.WriteLine(line);
   }
-  in.Close();
+  out.Write(in.TakeRest());
   out.Sync();
   out.Close();
-  if (int err = RenameReplacing(fresh, listing); err != kDosOk) Fail(err);
+}
+
+// Rewrites directory's Files.BBS with the counters of `listed` raised; a directory without
+// a listing is passed over. The listing stays locked from its reading through the rename, so
+// no other node's lines or counts are lost, and Files.New is only ever touched under it: a
+// stray one left by a killed run is simply replaced.
+void RaiseCountersIn(const std::string& directory, const std::string& listed) {
+  std::string listing = directory + std::string(kFilesListing);
+  std::string fresh = directory + "Files.New";
+  File locked;
+  int err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
+  if (err == kDosLockViolation) Fail(err);
+  if (err != kDosOk) return;
+  TextReader in = TextReader::Over(std::move(locked));
+  try {
+    if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
+    CopyRaising(in, fresh, listed);
+    if (int ren = RenameReplacing(fresh, listing); ren != kDosOk) Fail(ren);
+  } catch (const RunFailure&) {
+    // The listing stays as it was; the half-made copy goes.
+    DeleteFile(fresh);
+    throw;
+  }
+  // Closing releases the lock, now that the new listing is in place.
+  in.Close();
 }
 
 }  // namespace

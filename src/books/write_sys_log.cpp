@@ -6,6 +6,7 @@
 #include "run/run_state.h"
 #include "util/run_end.h"
 #include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik {
 
@@ -22,8 +23,8 @@ void WriteSysLog() {
   if (g_run.UploadCount <= 0 && g_run.DownloadCount <= 0) return;
   const std::string& path = g_run.SystemLogFile.str();
   if (!OpensForReading(path)) return;
-  TextWriter log;
-  if (int err = TextWriter::OpenAppend(path, &log); err != kDosOk) Fail(err);
+  TextAppender log;
+  if (int err = TextAppender::Open(path, WhenMissing::kFail, &log); err != kDosOk) Fail(err);
   for (int i = 0; i < g_run.UploadCount; ++i) {
     log.WriteLine(SysLogLine(g_run.Uploads[i], "Upload [Bimodem] "));
   }

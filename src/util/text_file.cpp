@@ -14,6 +14,23 @@ int TextReader::Open(std::string_view dos_path, TextReader* out) {
   return File::Open(dos_path, OpenMode::kRead, &out->file_);
 }
 
+TextReader TextReader::Over(File file) {
+  TextReader reader;
+  reader.file_ = std::move(file);
+  return reader;
+}
+
+std::string TextReader::TakeRest(std::source_location where) {
+  std::string rest;
+  if (!file_.is_open()) return rest;
+  while (!eof_) {
+    if (pos_ < buf_.size()) rest.append(buf_.data() + pos_, buf_.size() - pos_);
+    pos_ = buf_.size();
+    Fill(where);
+  }
+  return rest;
+}
+
 void TextReader::Fill(const std::source_location& where) {
   if (eof_ || pos_ < buf_.size()) return;
   buf_.resize(kListingBufferSize);
@@ -80,40 +97,6 @@ int TextWriter::Create(std::string_view dos_path, TextWriter* out) {
 bool OpensForReading(std::string_view dos_path) {
   File probe;
   return File::Open(dos_path, OpenMode::kRead, &probe) == kDosOk;
-}
-
-int CutAtEndMark(File& file) {
-  uint64_t size = 0;
-  if (int err = file.Size(&size); err != kDosOk) return err;
-  uint64_t tail_start = size > 128 ? size - 128 : 0;
-  char tail[128];
-  std::size_t got = 0;
-  if (int err = file.Seek(tail_start); err != kDosOk) return err;
-  if (int err = file.Read(tail, static_cast<std::size_t>(size - tail_start), &got); err != kDosOk) {
-    return err;
-  }
-  for (std::size_t i = 0; i < got; ++i) {
-    if (tail[i] == kEndMark) {
-      size = tail_start + i;
-      if (int err = file.Truncate(size); err != kDosOk) return err;
-      break;
-    }
-  }
-  return file.Seek(size);
-}
-
-int TextWriter::OpenAppend(std::string_view dos_path, TextWriter* out) {
-  *out = TextWriter();
-  if (int err = File::Open(dos_path, OpenMode::kReadWrite, &out->file_); err != kDosOk) return err;
-  if (int err = CutAtEndMark(out->file_); err != kDosOk) {
-    *out = TextWriter();
-    return err;
-  }
-  return kDosOk;
-}
-
-int TextWriter::OpenAppendOrCreate(std::string_view dos_path, TextWriter* out) {
-  return OpensForReading(dos_path) ? OpenAppend(dos_path, out) : Create(dos_path, out);
 }
 
 void TextWriter::Flush(const std::source_location& where) {

@@ -66,15 +66,18 @@ TEST_F(UpdateCountTest, APathThatNamesNoFileRaisesNoCounter) {
   EXPECT_EQ(console.written, "Updating Download Counters....\r\nUpdating \r\n");
 }
 
-TEST_F(UpdateCountTest, DropsTheEndMarkAndKeepsLongLinesWhole) {
+// What follows the end mark (the door's own appends can land there) is carried over whole.
+TEST_F(UpdateCountTest, KeepsTheEndMarkWithWhatFollowsItAndLongLinesWhole) {
   std::string long_tail(300, 'L');
   dir.Write("FILES/FILES.BBS", "FOO.ZIP      [41] " + long_tail + "\r\nBAR.ZIP       " + long_tail +
                                    "\r\n\x1A"
                                    "after the mark\r\n");
   AddDownload("C:\\FILES\\FOO.ZIP");
   ASSERT_TRUE(RunStep(UpdateCount).returned());
-  EXPECT_EQ(dir.Read("FILES/FILES.BBS"),
-            "FOO.ZIP      [42] " + long_tail + "\r\nBAR.ZIP       " + long_tail + "\r\n");
+  EXPECT_EQ(dir.Read("FILES/FILES.BBS"), "FOO.ZIP      [42] " + long_tail + "\r\nBAR.ZIP       " +
+                                             long_tail +
+                                             "\r\n\x1A"
+                                             "after the mark\r\n");
 }
 
 TEST_F(UpdateCountTest, ListingInAnyLetterCaseIsReplacedNotDoubled) {

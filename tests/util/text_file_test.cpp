@@ -1,6 +1,8 @@
 // Text files as the board's tools keep them: reading line ends, the end mark and capacity
 // cuts; appending after cutting at the end mark; files that may be missing.
 #include "util/text_file.h"
+#include "platform/file_fault.h"
+#include "util/text_file_append.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,7 @@ TEST(TextReader, LineLongerThanTheBufferIsReadWhole) {
             (std::vector<std::string>{longer, "next", "<end>"}));
 }
 
-TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
+TEST(TextAppender, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   TempDir dir;
   struct Case {
     const char* name;
@@ -80,6 +82,8 @@ TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   const std::vector<Case> cases = {
       {"end mark at the end", "one\r\n\x1A", "one\r\nadded\r\n"},
       {"end mark with bytes after it", "one\r\n\x1A\x1A junk", "one\r\nadded\r\n"},
+      {"end mark with more bytes after it than the line has", "one\r\n\x1A" + std::string(90, 'j'),
+       "one\r\nadded\r\n"},
       {"no end mark", "one\r\n", "one\r\nadded\r\n"},
       {"end mark too early to be looked at", early, early + "added\r\n"},
       {"empty file", "", "added\r\n"},
@@ -87,25 +91,70 @@ TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("log.txt", c.before);
-    TextWriter w;
-    ASSERT_EQ(TextWriter::OpenAppend(dir / "log.txt", &w), kDosOk);
-    w.WriteLine("added");
-    w.Close();
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kFail, &a), kDosOk);
+    a.WriteLine("added");
+    a.Close();
     EXPECT_EQ(dir.Read("log.txt"), c.after);
   }
 }
 
-TEST(TextWriter, FileThatMayBeMissingIsCreatedOrAppendedTo) {
+TEST(TextAppender, AFileThatExistsIsNeverCreatedAnew) {
   TempDir dir;
-  TextWriter w;
-  EXPECT_EQ(TextWriter::OpenAppend(dir / "missing.txt", &w), kDosFileNotFound);
-  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
-  w.WriteLine("first");
-  w.Close();
-  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
-  w.WriteLine("second");
-  w.Close();
+  TextAppender a;
+  EXPECT_EQ(TextAppender::Open(dir / "missing.txt", WhenMissing::kFail, &a), kDosFileNotFound);
+  EXPECT_FALSE(dir.Exists("missing.txt"));
+  ASSERT_EQ(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+  EXPECT_TRUE(a.created());
+  a.WriteLine("first");
+  a.Close();
+  ASSERT_EQ(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+  EXPECT_FALSE(a.created());
+  a.WriteLine("second");
+  a.Close();
   EXPECT_EQ(dir.Read("new.txt"), "first\r\nsecond\r\n");
+
+  // An existing file that cannot be opened (here: a failed open, as an I/O error or a
+  // denied access gives) is an error with its number, and nothing is truncated.
+  if (!kFaultInjection) return;
+  for (const char* error : {"EACCES", "EIO"}) {
+    SCOPED_TRACE(error);
+    test::ScopedEnv fault("TARVIK_FAIL_OP", std::string("open:1:") + error);
+    ResetFileOpCounts();
+    EXPECT_NE(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+    EXPECT_EQ(dir.Read("new.txt"), "first\r\nsecond\r\n");
+  }
+}
+
+TEST(TextAppender, AFailedWritePutsTheFileBackAsTheLockFoundIt) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
+  TempDir dir;
+  for (const std::string before : {"old\r\n", "old\r\n\x1A", "old\r\n\x1Atail"}) {
+    SCOPED_TRACE(before);
+    dir.Write("full.txt", before);
+    test::ScopedEnv fault("TARVIK_FAIL_OP", "write:1:ENOSPC");  // half the bytes, then full
+    ResetFileOpCounts();
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "full.txt", WhenMissing::kFail, &a), kDosOk);
+    a.WriteLine("a line that must not be torn");
+    auto outcome = test::RunStep([&] { a.Close(); });
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.failure_code, kDosShortWrite);
+    EXPECT_EQ(dir.Read("full.txt"), before);
+  }
+}
+
+TEST(TextAppender, ADroppedAppenderStillDeliversItsLinesWhole) {
+  TempDir dir;
+  {
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kCreate, &a), kDosOk);
+    a.WriteLine("kept");
+    TextAppender other;
+    ASSERT_EQ(TextAppender::Open(dir / "b.txt", WhenMissing::kCreate, &other), kDosOk);
+    a = std::move(other);
+  }
+  EXPECT_EQ(dir.Read("log.txt"), "kept\r\n");
 }
 
 TEST(TextWriter, WriteFailureIsARunTimeFailure) {
