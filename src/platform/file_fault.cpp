@@ -3,6 +3,7 @@
 #ifdef TARVIK_FAULT_INJECTION
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,10 @@
 
 namespace tarvik {
 namespace {
+
+// "KILL" as the error: the run dies of SIGKILL just before the operation, which lets a test
+// kill the door at every step of a session.
+constexpr int kKillInstead = -9;
 
 constexpr const char* kOpNames[] = {"open", "read", "write", "sync", "rename", "delete"};
 
@@ -34,6 +39,7 @@ struct Plan {
 };
 
 int ErrnoFromName(std::string_view name) {
+  if (name == "KILL") return kKillInstead;
   for (const ErrnoName& e : kErrnoNames) {
     if (name == e.name) return e.value;
   }
@@ -97,7 +103,10 @@ int InjectedFault(FileOp op, std::string_view host_path) {
   Trace(op, host_path);
   int index = static_cast<int>(op);
   long n = ++counts[index];
-  if (index == plan.op && n == plan.nth) return plan.error;
+  if (index == plan.op && n == plan.nth) {
+    if (plan.error == kKillInstead) ::kill(::getpid(), SIGKILL);
+    return plan.error;
+  }
   if (op == FileOp::kWrite) {
     const char* name = std::getenv("TARVIK_FAIL_WRITE");
     if (name != nullptr && *name != '\0' && DosNamesEqual(LastComponent(host_path), name)) {

@@ -5,8 +5,9 @@
 //    case) fails as a full disk.
 //  - TARVIK_FAIL_OP=KIND:N[:ERROR]: the Nth file operation of KIND (open, read, write, sync,
 //    rename, delete; counted from 1 over the whole run) fails with ERROR, an errno name such
-//    as ENOSPC, EIO or EACCES (ENOSPC when left out). A failed write first writes half its
-//    bytes, as a disk filling up does.
+//    as ENOSPC, EIO or EACCES (ENOSPC when left out), or KILL, which kills the run with
+//    SIGKILL just before the operation. A failed write first writes half its bytes, as a
+//    disk filling up does.
 //  - TARVIK_FAULT_TRACE=HOST-PATH: one line "KIND HOST-PATH" per file operation is appended
 //    there, so a test can count a session's operations and tell which file the Nth one hit.
 //  - TARVIK_LOCK_WAIT=SECONDS: replaces the lock wait's bound, so a test need not wait long.

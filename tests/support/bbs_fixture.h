@@ -78,8 +78,11 @@ class BbsFixture {
   // Runs the door in the board with the given parameters; the board's environment
   // (drive C, scenario, recorded arguments; console as plain lines in the output) is set,
   // `options.env` adds to it or overrides it.
-  ProcessResult RunDoor(const std::vector<std::string>& params = {},
-                        ProcessOptions options = {});
+  ProcessResult RunDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {});
+  // Starts the door the same way without waiting for it; `options.cwd`, when set, is the
+  // node's working directory instead of the board's.
+  StartedProcess StartDoor(const std::vector<std::string>& params = {},
+                           ProcessOptions options = {});
 
   // Arguments the simulator recorded on its last run, one per element.
   std::vector<std::string> SimulatorArgs() const;
