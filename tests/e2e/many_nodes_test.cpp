@@ -100,15 +100,19 @@ TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
 // One node holds the download listing's lock (the test takes it as another program would):
 // the door waits for it, does not spin while it waits, and books its count once it is free.
 // Held too long, the wait ends as a recorded failure of the counter step, listing unchanged.
+// Takes a shared file's lock as another node would.
+File HoldLock(const std::string& host_path) {
+  File held;
+  EXPECT_EQ(File::OpenLocked(host_path, OpenMode::kRead, WhenMissing::kFail, &held), kDosOk);
+  return held;
+}
+
 TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
   SharedBoard shared(2);
   shared.PrepareSession(1, 1);
   const std::string before = shared.board.dir.Read("FILES/FILES.BBS");
   {
-    File held;
-    ASSERT_EQ(File::OpenLocked(shared.board.dir / "FILES/FILES.BBS", OpenMode::kRead,
-                               WhenMissing::kFail, &held),
-              kDosOk);
+    File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
     StartedProcess door = shared.StartNode(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(StillRunning(door));
@@ -127,10 +131,7 @@ TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
 
   shared.PrepareSession(2, 2);
   const std::string counted = shared.board.dir.Read("FILES/FILES.BBS");
-  File held;
-  ASSERT_EQ(File::OpenLocked(shared.board.dir / "FILES/FILES.BBS", OpenMode::kRead,
-                             WhenMissing::kFail, &held),
-            kDosOk);
+  File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
   auto started = std::chrono::steady_clock::now();
   ProcessResult r = shared.RunNode(2, {{"TARVIK_LOCK_WAIT", "1"}});
   auto waited = std::chrono::steady_clock::now() - started;
