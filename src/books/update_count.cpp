@@ -37,17 +37,18 @@ void CopyRaising(TextReader& in, const std::string& fresh, const std::string& li
   out.Close();
 }
 
-// Rewrites directory's Files.BBS with the counters of `listed` raised; a directory without
-// a listing is passed over. The listing stays locked from its reading through the rename, so
-// no other node's lines or counts are lost, and Files.New is only ever touched under it: a
-// stray one left by a killed run is simply replaced.
+// Rewrites directory's Files.BBS with the counters of `listed` raised. The listing stays locked
+// from its reading through the rename, so no other node's lines or counts are lost, and Files.New
+// is only ever touched under it: a stray one left by a killed run is simply replaced.
 void RaiseCountersIn(const std::string& directory, const std::string& listed) {
   std::string listing = directory + std::string(kFilesListing);
   std::string fresh = directory + "Files.New";
   File locked;
   int err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
-  if (err == kDosLockViolation) Fail(err);
-  if (err != kDosOk) return;
+  // Only a directory without a listing is passed over: a listing that is there but cannot
+  // be read must not lose its download silently.
+  if (err == kDosFileNotFound || err == kDosPathNotFound) return;
+  if (err != kDosOk) Fail(err);
   TextReader in = TextReader::Over(std::move(locked));
   try {
     if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
