@@ -23,36 +23,13 @@ struct Kind {
 constexpr Kind kKinds[] = {{"open", "EIO"}, {"read", "EIO"},      {"write", "ENOSPC"},
                            {"sync", "EIO"}, {"rename", "EACCES"}, {"delete", "EACCES"}};
 
-std::map<std::string, int> CountOperations(const std::string& trace) {
-  std::map<std::string, int> counts;
-  std::size_t start = 0;
-  while (start < trace.size()) {
-    std::size_t end = trace.find('\n', start);
-    if (end == std::string::npos) end = trace.size();
-    std::string line = trace.substr(start, end - start);
-    ++counts[line.substr(0, line.find(' '))];
-    start = end + 1;
-  }
-  return counts;
-}
-
 TEST(FaultSweep, EveryFailedFileOperationLeavesTheBoardWhole) {
   if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
-  BoardState old_state, new_state;
-  std::map<std::string, int> counts;
-  {
-    SharedBoard shared(1);
-    shared.PrepareSession(1, 1);
-    old_state = CaptureState(shared, 1);
-    std::string trace = shared.board.dir / "trace.txt";
-    ProcessResult r = shared.RunNode(1, {{"TARVIK_FAULT_TRACE", trace}});
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    new_state = CaptureState(shared, 1);
-    counts = CountOperations(ReadHostFile(trace));
-  }
+  CountedSession session = CountTypicalSession();
+  ASSERT_EQ(session.exit_code, 0);
   std::map<std::string, std::map<std::string, int>> outcomes;
   for (const Kind& kind : kKinds) {
-    for (int n = 1; n <= counts[kind.name]; ++n) {
+    for (int n = 1; n <= session.operations[kind.name]; ++n) {
       std::string fault = std::string(kind.name) + ":" + std::to_string(n) + ":" + kind.error;
       SCOPED_TRACE(fault);
       SharedBoard shared(1);
@@ -60,12 +37,12 @@ TEST(FaultSweep, EveryFailedFileOperationLeavesTheBoardWhole) {
       ProcessResult r = shared.RunNode(1, {{"TARVIK_FAIL_OP", fault}});
       std::string errors = shared.board.dir.Read("NODE1/Errors.Dat");
       BoardState now = CaptureState(shared, 1);
-      EXPECT_EQ(WholeStateBetween(old_state, new_state, now), "") << r.output;
+      EXPECT_EQ(WholeStateBetween(session.old_state, session.new_state, now), "") << r.output;
       std::string outcome;
       if (r.exit_code == 0) {
         EXPECT_EQ(errors, "") << r.output;
-        bool complete =
-            now.files == new_state.files && now.caller_record == new_state.caller_record;
+        bool complete = now.files == session.new_state.files &&
+                        now.caller_record == session.new_state.caller_record;
         outcome = complete ? "completed" : "planned stop";
       } else {
         EXPECT_EQ(LastRecordedFailure(errors), r.exit_code) << r.output;
@@ -75,8 +52,8 @@ TEST(FaultSweep, EveryFailedFileOperationLeavesTheBoardWhole) {
     }
   }
   for (const Kind& kind : kKinds) {
-    std::cout << "[fault sweep] " << kind.name << " (" << kind.error << "): " << counts[kind.name]
-              << " operations;";
+    std::cout << "[fault sweep] " << kind.name << " (" << kind.error
+              << "): " << session.operations[kind.name] << " operations;";
     for (const auto& [outcome, count] : outcomes[kind.name]) {
       std::cout << " " << outcome << " " << count << ";";
     }

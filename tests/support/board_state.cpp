@@ -61,6 +61,37 @@ std::string WholeStateBetween(const BoardState& old_state, const BoardState& new
   return "";
 }
 
+std::string SessionBooked(const SharedBoard& shared, int node, int tag) {
+  for (const std::string& file : SharedBoard::ShareNames()) {
+    bool whole = true;
+    std::vector<std::string> lines = SplitCrLf(shared.board.dir.Read(file), &whole);
+    if (!whole) return file + ": torn last line '" + lines.back() + "'";
+    std::set<std::string> seen;
+    for (const std::string& line : lines) {
+      if (!seen.insert(line).second) return file + ": doubled line '" + line + "'";
+    }
+    for (const std::string& line : SharedBoard::SessionLines(file, node, tag)) {
+      if (!seen.count(line)) return file + ": missing line '" + line + "'";
+    }
+  }
+  return "";
+}
+
+CountedSession CountTypicalSession() {
+  CountedSession counted;
+  SharedBoard shared(1);
+  shared.PrepareSession(1, 1);
+  counted.old_state = CaptureState(shared, 1);
+  std::string trace = shared.board.dir / "trace.txt";
+  counted.exit_code = shared.RunNode(1, {{"TARVIK_FAULT_TRACE", trace}}).exit_code;
+  counted.new_state = CaptureState(shared, 1);
+  std::string lines = ReadHostFile(trace);
+  for (std::size_t at = 0; at < lines.size(); at = lines.find('\n', at) + 1) {
+    ++counted.operations[lines.substr(at, lines.find(' ', at) - at)];
+  }
+  return counted;
+}
+
 int LastRecordedFailure(const std::string& errors_dat) {
   const std::string marker = "Error Code Generated: ";
   std::size_t at = errors_dat.rfind(marker);

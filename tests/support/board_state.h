@@ -21,6 +21,20 @@ BoardState CaptureState(const SharedBoard& shared, int node);
 std::string WholeStateBetween(const BoardState& old_state, const BoardState& new_state,
                               const BoardState& now);
 
+// Empty when every shared file is whole (no torn or doubled line) and holds every line that
+// node's session `tag` books; else what is wrong.
+std::string SessionBooked(const SharedBoard& shared, int node, int tag);
+
+// A typical session (node 1's session 1 on a fresh one-node board) run once whole, with its
+// file operations counted by kind ("open", "read", ...).
+struct CountedSession {
+  BoardState old_state;
+  BoardState new_state;
+  std::map<std::string, int> operations;
+  int exit_code = -1;
+};
+CountedSession CountTypicalSession();
+
 // The last failure number Errors.Dat records, -1 when it records none.
 int LastRecordedFailure(const std::string& errors_dat);
 
