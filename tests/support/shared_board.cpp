@@ -104,6 +104,14 @@ void SharedBoard::PrepareSession(int node, int tag) {
   board.dir.Write(NodeDir(node) + "/SCENARIO.TXT", scenario);
 }
 
+void SharedBoard::PlaceSessionFiles(int node, int tag) {
+  for (const Upload& u : kUploads) {
+    board.dir.Write("UP/" + UploadName(node, tag, u.which, u.ext), std::string(u.bytes, 'x'));
+  }
+  constexpr std::size_t kRecords = std::size(kUploads) + std::size(kDownloads);
+  board.dir.Write(NodeDir(node) + "/T$R$V$K.TMP", std::string(236 * kRecords, '\0'));
+}
+
 StartedProcess SharedBoard::StartNode(int node, const std::map<std::string, std::string>& env) {
   ProcessOptions options;
   options.cwd = board.dir / NodeDir(node);

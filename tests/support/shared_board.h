@@ -27,6 +27,9 @@ class SharedBoard {
   static std::string NodeDir(int node) { return "NODE" + std::to_string(node); }
   // Writes node's scenario for session `tag` (0 to 23, unique on the board).
   void PrepareSession(int node, int tag);
+  // Puts the files node's session `tag` receives in place beforehand, as the transfer
+  // program will write them, so that the session needs no new room for them.
+  void PlaceSessionFiles(int node, int tag);
   // Starts node's door; `env` adds to its environment.
   StartedProcess StartNode(int node, const std::map<std::string, std::string>& env = {});
   ProcessResult RunNode(int node, const std::map<std::string, std::string>& env = {});
