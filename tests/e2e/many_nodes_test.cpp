@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "support/caller_line.h"
 #include "support/shared_board.h"
 
 namespace tarvik::test {
@@ -141,6 +142,40 @@ TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
             std::string::npos);
   EXPECT_EQ(shared.board.dir.Read("FILES/FILES.BBS"), counted);
   EXPECT_FALSE(shared.board.dir.Exists("FILES/Files.New"));
+}
+
+// A node whose caller is slow to answer the description prompt holds no lock meanwhile:
+// another node books its whole session at once, and the answer is listed afterwards at the
+// listing's end as it is then.
+TEST(ManyNodes, ACallerAtTheDescriptionPromptHoldsUpNoOtherNode) {
+  SharedBoard shared(2);
+  shared.board.dir.Write("NODE1/SCENARIO.TXT",
+                         "file|C:\\UP\\SLOW.ZIP|1024\n"
+                         "record|R| |15|4|1991|9|1|0|C:\\UP\\SLOW.ZIP|\n");
+  shared.PrepareSession(2, 2);
+  CallerLine line(CallerLine::kSocketPair);
+  StartedProcess slow = shared.StartNode(1, {{"TARVIK_FOSSIL_COM1", "5"}}, {{5, line.door_fd()}});
+  line.CloseDoorEnd();
+  // Waiting for Enter, then for the answer: another node gets through both times.
+  ASSERT_TRUE(line.ReadUntil("Continue: ", std::chrono::seconds(30)));
+  ProcessResult other = shared.RunNode(2, {{"TARVIK_LOCK_WAIT", "2"}});
+  EXPECT_EQ(other.exit_code, 0) << other.output;
+  line.Send("\r");
+  ASSERT_TRUE(line.ReadUntil("SLOW.ZIP       "));
+  shared.PrepareSession(2, 3);
+  other = shared.RunNode(2, {{"TARVIK_LOCK_WAIT", "2"}});
+  EXPECT_EQ(other.exit_code, 0) << other.output;
+  line.Send("Slow answer\r");
+  ProcessResult r = FinishProcess(slow);
+  line.HangUp();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string listing = shared.board.dir.Read("UP/FILES.BBS");
+  for (int tag : {2, 3}) {
+    for (const std::string& l : SharedBoard::SessionLines("UP/FILES.BBS", 2, tag)) {
+      EXPECT_NE(listing.find(l + "\r\n"), std::string::npos) << l;
+    }
+  }
+  EXPECT_TRUE(listing.ends_with("SLOW.ZIP      Slow answer\r\n")) << listing;
 }
 
 }  // namespace

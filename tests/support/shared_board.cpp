@@ -112,8 +112,10 @@ void SharedBoard::PlaceSessionFiles(int node, int tag) {
   board.dir.Write(NodeDir(node) + "/T$R$V$K.TMP", std::string(236 * kRecords, '\0'));
 }
 
-StartedProcess SharedBoard::StartNode(int node, const std::map<std::string, std::string>& env) {
+StartedProcess SharedBoard::StartNode(int node, const std::map<std::string, std::string>& env,
+                                      const std::vector<std::pair<int, int>>& lent) {
   ProcessOptions options;
+  options.inherit = lent;
   options.cwd = board.dir / NodeDir(node);
   options.env["TARVIK_SIM_SCENARIO"] = board.dir / (NodeDir(node) + "/SCENARIO.TXT");
   options.env["TARVIK_SIM_ARGS"] = board.dir / (NodeDir(node) + "/sim-args.txt");

@@ -31,7 +31,9 @@ class SharedBoard {
   // program will write them, so that the session needs no new room for them.
   void PlaceSessionFiles(int node, int tag);
   // Starts node's door; `env` adds to its environment.
-  StartedProcess StartNode(int node, const std::map<std::string, std::string>& env = {});
+  // `lent` passes descriptors on as ProcessOptions::inherit does.
+  StartedProcess StartNode(int node, const std::map<std::string, std::string>& env = {},
+                           const std::vector<std::pair<int, int>>& lent = {});
   ProcessResult RunNode(int node, const std::map<std::string, std::string>& env = {});
 
   // The lines every listed session adds to each shared file (CR LF taken off), and the lines
