@@ -6,6 +6,7 @@
 
 #include "books/books_step_fixture.h"
 #include "books/books_steps.h"
+#include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/step_outcome.h"
 
@@ -113,6 +114,7 @@ TEST_F(UpdateCountTest, NoDownloadsNoWord) {
 }
 
 TEST_F(UpdateCountTest, AFailedWriteLeavesTheOldListingAsItWas) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   const std::string before = CrLfLines({"FOO.ZIP      [12] Some game", "BAR.ZIP       x"});
   dir.Write("FILES/FILES.BBS", before);
   AddDownload("C:\\FILES\\FOO.ZIP");

@@ -2,6 +2,7 @@
 
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
+#include "platform/file_fault.h"
 #include "util/record_file.h"
 
 namespace tarvik::test {
@@ -65,6 +66,7 @@ TEST_F(UpdateUserTest, AStrayNewRecordIsReplaced) {
 }
 
 TEST_F(UpdateUserTest, AFullDiskLeavesTheOldRecordAndIsAFailureOfTheCreditStep) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   const std::string old_record = MakeExitInfo(CallerSpec{});
   dir.Write("ExitInfo.BBS", old_record);
   ReadCaller(old_record);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_fault.h"
 #include "support/caller_line.h"
 #include "support/shared_board.h"
 
@@ -130,6 +131,8 @@ TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
             CounterLine("DOC1.TXT", 1, "Doc one") + "\r\n" + CounterLine("DOC2.TXT", 6, "Doc two") +
                 "\r\n");
 
+  // Without the test switch the wait would take its full 30 seconds.
+  if (!kFaultInjection) return;
   shared.PrepareSession(2, 2);
   const std::string counted = shared.board.dir.Read("FILES/FILES.BBS");
   File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");

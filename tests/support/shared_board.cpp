@@ -12,7 +12,10 @@ std::string Two(int v) {
 }
 
 std::string UploadName(int node, int tag, char which, const char* ext) {
-  return "T" + Two(tag) + "N" + std::to_string(node) + which + ext;
+  std::string name = "T";
+  name.append(Two(tag)).append("N").append(std::to_string(node));
+  name.push_back(which);
+  return name.append(ext);
 }
 
 struct Upload {

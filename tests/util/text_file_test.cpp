@@ -158,6 +158,7 @@ TEST(TextAppender, ADroppedAppenderStillDeliversItsLinesWhole) {
 }
 
 TEST(TextWriter, WriteFailureIsARunTimeFailure) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   TempDir dir;
   test::ScopedEnv fault("TARVIK_FAIL_WRITE", "full.txt");
   TextWriter w;
