@@ -23,45 +23,77 @@ TextReader TextReader::Over(File file) {
 std::string TextReader::TakeRest(std::source_location where) {
   std::string rest;
   if (!file_.is_open()) return rest;
-  while (!eof_) {
-    if (pos_ < buf_.size()) rest.append(buf_.data() + pos_, buf_.size() - pos_);
-    pos_ = buf_.size();
-    Fill(where);
+  SkipPendingLF(where);
+  for (Fill(where); !eof_; Fill(where)) {
+    rest.append(buf_.data() + pos_, len_ - pos_);
+    pos_ = len_;
   }
   return rest;
 }
 
 void TextReader::Fill(const std::source_location& where) {
-  if (eof_ || pos_ < buf_.size()) return;
-  buf_.resize(kListingBufferSize);
+  if (eof_ || pos_ < len_) return;
+  if (buf_.empty()) buf_.resize(kListingBufferSize);
   std::size_t got = 0;
   if (int err = file_.Read(buf_.data(), buf_.size(), &got); err != kDosOk) Fail(err, where);
-  buf_.resize(got);
+  len_ = got;
   pos_ = 0;
   if (got == 0) eof_ = true;
 }
 
+// A CR's LF may lie in the next block; it is skipped when reading goes on, so that a line
+// handed out stays where it is until then.
+void TextReader::SkipPendingLF(const std::source_location& where) {
+  if (!lf_pending_) return;
+  lf_pending_ = false;
+  Fill(where);
+  if (!eof_ && buf_[pos_] == kLF) ++pos_;
+}
+
 int TextReader::Peek(const std::source_location& where) {
   if (!file_.is_open()) return -1;
+  SkipPendingLF(where);
   Fill(where);
   if (eof_ || buf_[pos_] == kEndMark) return -1;
   return static_cast<unsigned char>(buf_[pos_]);
 }
 
-std::string TextReader::ReadLine(std::size_t capacity, std::source_location where) {
-  std::string line;
-  for (;;) {
-    int c = Peek(where);
-    if (c < 0) break;
-    ++pos_;
-    if (c == kCR) {
-      if (Peek(where) == kLF) ++pos_;
-      break;
+bool TextReader::NextLine(std::string_view* line, std::source_location where) {
+  if (Peek(where) < 0) return false;
+  bool spilled = false;  // the line goes on past the block it began in
+  for (Fill(where); !eof_; Fill(where)) {
+    const char* start = buf_.data() + pos_;
+    std::size_t avail = len_ - pos_;
+    std::size_t i = 0;
+    while (i < avail && start[i] != kCR && start[i] != kLF && start[i] != kEndMark) ++i;
+    if (i == avail) {
+      if (!spilled) long_line_.clear();
+      spilled = true;
+      long_line_.append(start, avail);
+      pos_ = len_;
+      continue;
     }
-    if (c == kLF) break;
-    if (line.size() < capacity) line.push_back(static_cast<char>(c));
+    pos_ += i;
+    // An end mark ends the line and stays, as the end of the file.
+    if (start[i] != kEndMark) {
+      lf_pending_ = start[i] == kCR;
+      ++pos_;
+    }
+    if (!spilled) {
+      *line = std::string_view(start, i);
+      return true;
+    }
+    long_line_.append(start, i);
+    break;
   }
-  return line;
+  *line = long_line_;
+  return true;
+}
+
+std::string TextReader::ReadLine(std::size_t capacity, std::source_location where) {
+  std::string_view line;
+  if (!NextLine(&line, where)) return std::string();
+  return std::string(line.substr(0, capacity));
 }
 
 bool TextReader::AtEnd(std::source_location where) {

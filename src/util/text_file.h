@@ -26,6 +26,11 @@ class TextReader {
   // Reads a file already open (and perhaps locked), from its current position.
   static TextReader Over(File file);
 
+  // The next line, whole, without its line end; false when no line is left. The view stays
+  // valid until the next call on the reader. Lines are found a block at a time, so a long
+  // listing costs one look at each byte.
+  bool NextLine(std::string_view* line,
+                std::source_location where = std::source_location::current());
   // The next line, of which at most `capacity` characters are kept (the rest is skipped).
   std::string ReadLine(std::size_t capacity,
                        std::source_location where = std::source_location::current());
@@ -40,11 +45,15 @@ class TextReader {
   // The next byte without taking it; -1 at the end (or at 0x1A, which ends the file).
   int Peek(const std::source_location& where);
   void Fill(const std::source_location& where);
+  void SkipPendingLF(const std::source_location& where);
 
   File file_;
   std::vector<char> buf_;
+  std::size_t len_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;
   bool eof_ = false;
+  bool lf_pending_ = false;  // the last line ended at a CR whose LF is not yet skipped
+  std::string long_line_;    // a line that spans blocks, put together
 };
 
 class TextWriter {

@@ -71,6 +71,39 @@ TEST(TextReader, LineLongerThanTheBufferIsReadWhole) {
             (std::vector<std::string>{longer, "next", "<end>"}));
 }
 
+// Lines are found a block at a time: a line end, or an end mark, on either side of a block's
+// edge reads as it does anywhere else.
+TEST(TextReader, LineEndsAtTheEdgeOfABlock) {
+  TempDir dir;
+  const std::size_t edge = kListingBufferSize;
+  const std::string first(edge - 1, 'a');  // its CR is the block's last byte
+  EXPECT_EQ(ReadLines(dir, first + "\r\nnext\r\n", 2, kUnlimited),
+            (std::vector<std::string>{first, "next", "<end>"}));
+  EXPECT_EQ(ReadLines(dir, first + "\rnext", 2, kUnlimited),
+            (std::vector<std::string>{first, "next", "<end>"}));
+  EXPECT_EQ(ReadLines(dir, first + "\r", 1, kUnlimited),
+            (std::vector<std::string>{first, "<end>"}));
+  const std::string whole(edge, 'b');  // its CR is the next block's first byte
+  EXPECT_EQ(ReadLines(dir,
+                      whole + "\r\n\x1A"
+                              "after",
+                      2, kUnlimited),
+            (std::vector<std::string>{whole, "", "<end>"}));
+  EXPECT_EQ(ReadLines(dir,
+                      whole + "\x1A"
+                              "after",
+                      1, kUnlimited),
+            (std::vector<std::string>{whole, "<end>"}));
+  // What follows the end mark is all there, from the mark on.
+  dir.Write("in.txt", first + "\r\nx\x1A" + std::string(2 * edge, 'r'));
+  TextReader r;
+  ASSERT_EQ(TextReader::Open(dir / "in.txt", &r), kDosOk);
+  r.ReadLine(kUnlimited);
+  EXPECT_EQ(r.ReadLine(kUnlimited), "x");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.TakeRest(), "\x1A" + std::string(2 * edge, 'r'));
+}
+
 TEST(TextAppender, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   TempDir dir;
   struct Case {
