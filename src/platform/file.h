@@ -81,6 +81,11 @@ int DeleteFile(std::string_view dos_path);
 // then flushes the directory so that the new name survives a crash.
 int RenameReplacing(std::string_view from, std::string_view to);
 
+// What a lock wait does when SIGTERM or SIGHUP arrives meanwhile: the run installs its way of
+// ending (which does not return, or returns when the run is ending already); without one, or
+// when it returns, the wait goes on.
+void SetLockWaitEnding(void (*end_run)());
+
 // Test builds can fail chosen file operations on purpose; see file_fault.h.
 
 }  // namespace tarvik

@@ -17,11 +17,15 @@
 #include "platform/file.h"
 #include "platform/file_errno.h"
 #include "platform/file_fault.h"
+#include "platform/run_signal_set.h"
+#include "platform/signals.h"
 
 namespace tarvik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void (*g_lock_wait_ending)() = nullptr;
 
 // The timer's signal only has to interrupt the blocked lock call.
 void WakeUp(int) {}
@@ -37,10 +41,12 @@ class DeadlineAlarm {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no restart: the blocked call returns EINTR
     sigaction(SIGALRM, &sa, &old_action_);
-    sigset_t alarm;
-    sigemptyset(&alarm);
-    sigaddset(&alarm, SIGALRM);
-    pthread_sigmask(SIG_UNBLOCK, &alarm, &old_mask_);
+    // The run's own signals come in too, so that SIGTERM or SIGHUP can end the wait.
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, SIGALRM);
+    for (int signo : kRunSignals) sigaddset(&wake, signo);
+    pthread_sigmask(SIG_UNBLOCK, &wake, &old_mask_);
     struct sigevent ev {};
     ev.sigev_notify = SIGEV_THREAD_ID;
     ev.sigev_signo = SIGALRM;
@@ -83,6 +89,7 @@ int LockExclusive(int fd) {
   for (;;) {
     if (::flock(fd, LOCK_EX) == 0) return 0;
     if (errno != EINTR) return errno;
+    if (TerminationSignal() != 0 && g_lock_wait_ending != nullptr) g_lock_wait_ending();
     if (Clock::now() >= deadline) return ETIMEDOUT;
   }
 }
@@ -112,6 +119,10 @@ int OpenOrCreate(const std::string& host, int flags, WhenMissing missing, bool* 
 }
 
 }  // namespace
+
+void SetLockWaitEnding(void (*end_run)()) {
+  g_lock_wait_ending = end_run;
+}
 
 int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
                      bool* created) {

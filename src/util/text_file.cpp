@@ -133,9 +133,10 @@ bool OpensForReading(std::string_view dos_path) {
 
 void TextWriter::Flush(const std::source_location& where) {
   if (buf_.empty()) return;
-  std::string pending;
-  pending.swap(buf_);
-  if (int err = file_.Write(pending.data(), pending.size()); err != kDosOk) Fail(err, where);
+  int err = file_.Write(buf_.data(), buf_.size());
+  // Given to the file or lost with its failure: never delivered twice.
+  buf_.clear();
+  if (err != kDosOk) Fail(err, where);
 }
 
 void TextWriter::Write(std::string_view text, std::source_location where) {

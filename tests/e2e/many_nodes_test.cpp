@@ -2,6 +2,7 @@
 // logs: every line booked once and whole, every counter equal to its downloads, every run
 // ending as planned. And two nodes taking turns: a door waits for a listing another holds.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,28 @@ TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
             std::string::npos);
   EXPECT_EQ(shared.board.dir.Read("FILES/FILES.BBS"), counted);
   EXPECT_FALSE(shared.board.dir.Exists("FILES/Files.New"));
+}
+
+// SIGTERM or SIGHUP ends a door that waits for a lock as promptly as anywhere else: by the
+// signal, with nothing recorded and the listing as it was.
+TEST(ManyNodes, ATerminationSignalEndsALockWaitPromptly) {
+  for (int signo : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    SharedBoard shared(1);
+    shared.PrepareSession(1, 1);
+    const std::string before = shared.board.dir.Read("FILES/FILES.BBS");
+    File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
+    StartedProcess door = shared.StartNode(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(StillRunning(door));
+    auto sent = std::chrono::steady_clock::now();
+    kill(door.pid, signo);
+    ProcessResult r = FinishProcess(door, 10);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
+    EXPECT_EQ(r.signal, signo) << r.output;
+    EXPECT_EQ(shared.board.dir.Read("FILES/FILES.BBS"), before);
+    EXPECT_FALSE(shared.board.dir.Exists("NODE1/Errors.Dat"));
+  }
 }
 
 // A node whose caller is slow to answer the description prompt holds no lock meanwhile:
