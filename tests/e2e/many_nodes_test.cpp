@@ -100,9 +100,6 @@ TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
   }
 }
 
-// One node holds the download listing's lock (the test takes it as another program would):
-// the door waits for it, does not spin while it waits, and books its count once it is free.
-// Held too long, the wait ends as a recorded failure of the counter step, listing unchanged.
 // Takes a shared file's lock as another node would.
 File HoldLock(const std::string& host_path) {
   File held;
@@ -110,15 +107,26 @@ File HoldLock(const std::string& host_path) {
   return held;
 }
 
+// Starts node 1 while the download listing is held by *held, and gives it `time` to reach the
+// listing and wait there.
+StartedProcess StartHeldUpNode(SharedBoard& shared, File* held, std::chrono::milliseconds time) {
+  *held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
+  StartedProcess door = shared.StartNode(1);
+  std::this_thread::sleep_for(time);
+  EXPECT_TRUE(StillRunning(door));
+  return door;
+}
+
+// One node holds the download listing's lock (the test takes it as another program would):
+// the door waits for it, does not spin while it waits, and books its count once it is free.
+// Held too long, the wait ends as a recorded failure of the counter step, listing unchanged.
 TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
   SharedBoard shared(2);
   shared.PrepareSession(1, 1);
   const std::string before = shared.board.dir.Read("FILES/FILES.BBS");
   {
-    File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
-    StartedProcess door = shared.StartNode(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(StillRunning(door));
+    File held;
+    StartedProcess door = StartHeldUpNode(shared, &held, std::chrono::milliseconds(1500));
     // A blocked wait: well under a tenth of the time it waited, which spinning would exceed.
     EXPECT_LT(ProcessorTicks(door.pid), 10);
     EXPECT_EQ(shared.board.dir.Read("FILES/FILES.BBS"), before);
@@ -156,10 +164,8 @@ TEST(ManyNodes, ATerminationSignalEndsALockWaitPromptly) {
     SharedBoard shared(1);
     shared.PrepareSession(1, 1);
     const std::string before = shared.board.dir.Read("FILES/FILES.BBS");
-    File held = HoldLock(shared.board.dir / "FILES/FILES.BBS");
-    StartedProcess door = shared.StartNode(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(StillRunning(door));
+    File held;
+    StartedProcess door = StartHeldUpNode(shared, &held, std::chrono::milliseconds(700));
     auto sent = std::chrono::steady_clock::now();
     kill(door.pid, signo);
     ProcessResult r = FinishProcess(door, 10);
