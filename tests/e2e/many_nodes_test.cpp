@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -58,7 +59,7 @@ long ProcessorTicks(int pid) {
 
 TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
   constexpr int kNodes = 8;
-  constexpr int kRounds = 6;
+  constexpr int kRounds = 20;
   SharedBoard shared(kNodes);
   std::map<std::string, std::vector<std::string>> expected;
   for (const std::string& file : SharedBoard::ShareNames()) {
@@ -91,6 +92,12 @@ TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
     EXPECT_FALSE(shared.board.dir.Exists("FILES/Files.New"));
     if (testing::Test::HasFailure()) break;
   }
+  std::size_t lines = 0;
+  for (const auto& [file, expected_lines] : expected) lines += expected_lines.size();
+  std::cout << "[many nodes] " << kNodes << " doors at once, " << kRounds
+            << " rounds: " << kNodes * kRounds << " runs, " << lines + 3
+            << " lines checked present once and whole, 3 counters at " << kNodes * kRounds
+            << " downloads each\n";
   // Each caller's record has all of its own sessions' counts.
   for (int node = 1; node <= kNodes; ++node) {
     std::string record = shared.CallerRecordOf(node);
