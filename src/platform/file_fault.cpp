@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -58,7 +59,7 @@ Plan ReadPlan() {
   std::size_t second = rest.find(':');
   plan.nth = std::atol(std::string(rest.substr(0, second)).c_str());
   if (second != std::string_view::npos) plan.error = ErrnoFromName(rest.substr(second + 1));
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kOpNames)); ++i) {
     if (kind == kOpNames[i]) plan.op = i;
   }
   return plan;
@@ -82,7 +83,8 @@ void Trace(FileOp op, std::string_view host_path) {
   ::close(fd);
 }
 
-long g_counts[6] = {};
+constexpr int kKinds = static_cast<int>(std::size(kOpNames));
+long g_counts[kKinds] = {};
 
 }  // namespace
 
@@ -93,7 +95,6 @@ void ResetFileOpCounts() {
 int InjectedFault(FileOp op, std::string_view host_path) {
   // Read each time, so that a test changing the plan within one process starts counting anew.
   static std::string last_spec;
-  long* counts = g_counts;
   const char* spec = std::getenv("TARVIK_FAIL_OP");
   if (std::string_view(spec == nullptr ? "" : spec) != last_spec) {
     last_spec = spec == nullptr ? "" : spec;
@@ -102,7 +103,7 @@ int InjectedFault(FileOp op, std::string_view host_path) {
   const Plan plan = ReadPlan();
   Trace(op, host_path);
   int index = static_cast<int>(op);
-  long n = ++counts[index];
+  long n = ++g_counts[index];
   if (index == plan.op && n == plan.nth) {
     if (plan.error == kKillInstead) ::kill(::getpid(), SIGKILL);
     return plan.error;
