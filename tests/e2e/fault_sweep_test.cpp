@@ -19,9 +19,15 @@ struct Kind {
   const char* name;
   const char* error;
 };
-// Each kind fails with an error it meets in practice.
-constexpr Kind kKinds[] = {{"open", "EIO"}, {"read", "EIO"},      {"write", "ENOSPC"},
-                           {"sync", "EIO"}, {"rename", "EACCES"}, {"delete", "EACCES"}};
+// Each kind fails with the errors it meets in practice.
+constexpr Kind kKinds[] = {{"open", "EIO"},      {"open", "EACCES"},   {"read", "EIO"},
+                           {"write", "ENOSPC"},  {"write", "EIO"},     {"sync", "EIO"},
+                           {"sync", "ENOSPC"},   {"rename", "EACCES"}, {"rename", "EIO"},
+                           {"delete", "EACCES"}, {"delete", "EIO"}};
+
+std::string Label(const Kind& kind) {
+  return std::string(kind.name) + " (" + kind.error + ")";
+}
 
 TEST(FaultSweep, EveryFailedFileOperationLeavesTheBoardWhole) {
   if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
@@ -48,13 +54,13 @@ TEST(FaultSweep, EveryFailedFileOperationLeavesTheBoardWhole) {
         EXPECT_EQ(LastRecordedFailure(errors), r.exit_code) << r.output;
         outcome = "recorded failure";
       }
-      ++outcomes[kind.name][outcome];
+      ++outcomes[Label(kind)][outcome];
     }
   }
   for (const Kind& kind : kKinds) {
-    std::cout << "[fault sweep] " << kind.name << " (" << kind.error
-              << "): " << session.operations[kind.name] << " operations;";
-    for (const auto& [outcome, count] : outcomes[kind.name]) {
+    std::cout << "[fault sweep] " << Label(kind) << ": " << session.operations[kind.name]
+              << " operations;";
+    for (const auto& [outcome, count] : outcomes[Label(kind)]) {
       std::cout << " " << outcome << " " << count << ";";
     }
     std::cout << "\n";
