@@ -67,6 +67,13 @@ int TextAppender::Commit() {
   if (!file_.is_open() || lines_.empty()) return kDosOk;
   std::string pending;
   pending.swap(lines_);
+  // Without an end mark the lines go at the end as it is now, so that not even a program that
+  // appends without taking the lock loses a byte.
+  if (tail_.empty()) {
+    uint64_t end = 0;
+    if (int err = file_.Size(&end); err != kDosOk) return err;  // nothing written yet
+    append_at_ = end;
+  }
   int err = file_.Seek(append_at_);
   if (err == kDosOk) err = file_.Write(pending.data(), pending.size());
   if (err == kDosOk) {
