@@ -177,6 +177,18 @@ TEST(TextAppender, AFailedWritePutsTheFileBackAsTheLockFoundIt) {
   }
 }
 
+// A program that appends without taking the lock meanwhile loses nothing either.
+TEST(TextAppender, LinesGoAtTheEndAsItIsWhenTheyAreWritten) {
+  TempDir dir;
+  dir.Write("log.txt", "old\r\n");
+  TextAppender a;
+  ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kFail, &a), kDosOk);
+  a.WriteLine("mine");
+  dir.Write("log.txt", "old\r\nforeign\r\n");
+  a.Close();
+  EXPECT_EQ(dir.Read("log.txt"), "old\r\nforeign\r\nmine\r\n");
+}
+
 TEST(TextAppender, ADroppedAppenderStillDeliversItsLinesWhole) {
   TempDir dir;
   {
