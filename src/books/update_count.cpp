@@ -89,14 +89,14 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
 }
 
 // The downloads grouped by directory, in the order each directory first appears; *group_of
-// gets each entry's group (-1 for a path that names no file, which would match every line of
-// the listing and raise every counter in it).
+// gets each entry's group (-1 for a path outside the board, and for a path that names no
+// file, which would match every line of the listing and raise every counter in it).
 std::vector<DirectoryDownloads> GroupByDirectory(std::vector<int>* group_of) {
   std::vector<DirectoryDownloads> groups;
   for (int i = 0; i < g_run.DownloadCount; ++i) {
     PathParts parts = SplitPath(g_run.Downloads[i].Path);
     std::string listed = parts.NameAndExtension();
-    if (listed.empty()) {
+    if (listed.empty() || !g_run.Downloads[i].OnBoard) {
       group_of->push_back(-1);
       continue;
     }

@@ -1,11 +1,13 @@
 // The transfer program's settings, then the caller's record as the board left it.
 #include "config/bimodem_settings.h"
+#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
+#include "util/strings.h"
 
 namespace tarvik {
 
@@ -15,8 +17,7 @@ void ReadCallerRecord() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading ExitInfo.BBS    ");
   RecordFile exit_info;
-  if (RecordFile::Open("ExitInfo.BBS", CallerRecord::kSize, OpenMode::kRead, &exit_info) !=
-      kDosOk) {
+  if (RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &exit_info) != kDosOk) {
     ConsoleWriteLine("ExitInfo.BBS File NOT found!");
     EndRun();
   }
@@ -25,7 +26,9 @@ void ReadCallerRecord() {
   exit_info.Read(g_run.Caller.bytes());
   g_run.Caller.tail() = exit_info.ReadRest();
   exit_info.Close();
-  g_run.CallerName = g_run.Caller.UserName();
+  // The name is the caller's to choose: it is shown and logged without line breaks or end
+  // marks (the record keeps it as it is).
+  g_run.CallerName = CleanLineText(g_run.Caller.UserName());
 }
 
 }  // namespace

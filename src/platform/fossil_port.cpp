@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <map>
@@ -104,12 +105,21 @@ class FossilLine {
     }
   }
 
-  void Send(uint8_t ch) {
+  // Takes what is waiting, at most max bytes.
+  std::size_t TakeBlock(uint8_t* buf, std::size_t max) {
+    Pump();
+    std::size_t n = std::min(max, rx_.size());
+    std::copy_n(rx_.begin(), n, buf);
+    rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+  }
+
+  void Send(const uint8_t* bytes, std::size_t n) {
     if (telnet_) {
       // Doubles 0xFF; the bytes come back through OnTelnetEvent.
-      telnet_send(telnet_.get(), reinterpret_cast<const char*>(&ch), 1);
+      telnet_send(telnet_.get(), reinterpret_cast<const char*>(bytes), n);
     } else {
-      io_.WriteAll(&ch, 1);
+      io_.WriteAll(bytes, n);
     }
   }
 
@@ -180,13 +190,18 @@ class SystemFossilDriver : public FossilDriver {
     if (FossilLine* line = Find(port)) line->SetRate(code);
   }
 
-  void Send(uint8_t ch, uint16_t port) override {
-    if (FossilLine* line = Find(port)) line->Send(ch);
+  void SendBlock(const uint8_t* bytes, std::size_t n, uint16_t port) override {
+    if (FossilLine* line = Find(port)) line->Send(bytes, n);
   }
 
   uint8_t Receive(uint16_t port) override {
     FossilLine* line = Find(port);
     return line != nullptr ? line->Take() : 0;
+  }
+
+  std::size_t ReadBlock(uint8_t* buf, std::size_t max, uint16_t port) override {
+    FossilLine* line = Find(port);
+    return line != nullptr ? line->TakeBlock(buf, max) : 0;
   }
 
   uint16_t Status(uint16_t port) override {
@@ -206,13 +221,6 @@ class SystemFossilDriver : public FossilDriver {
 
   void DeInit(uint16_t port) override { lines_.erase(port); }
 
-  void LocalWrite(uint8_t ch) override {
-    char c = static_cast<char>(ch);
-    if (local_screen_ != nullptr) local_screen_(std::string_view(&c, 1));
-  }
-
-  void SetLocalScreen(LocalScreenWriter writer) { local_screen_ = writer; }
-
   int WaitHandle(uint16_t port) override {
     FossilLine* line = Find(port);
     return line != nullptr ? line->fd() : -1;
@@ -227,7 +235,6 @@ class SystemFossilDriver : public FossilDriver {
   }
 
   std::map<uint16_t, std::unique_ptr<FossilLine>> lines_;
-  LocalScreenWriter local_screen_ = nullptr;
 };
 
 SystemFossilDriver& TheSystemFossil() {
@@ -239,10 +246,6 @@ SystemFossilDriver& TheSystemFossil() {
 
 FossilDriver& SystemFossil() {
   return TheSystemFossil();
-}
-
-void SetFossilLocalScreen(LocalScreenWriter writer) {
-  TheSystemFossil().SetLocalScreen(writer);
 }
 
 }  // namespace tarvik

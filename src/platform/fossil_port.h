@@ -20,8 +20,4 @@ std::optional<LentLine> ParseLentLine(std::string_view value);
 
 FossilDriver& SystemFossil();
 
-// Where the driver's local writes go: the local console's echo in the door. Null: dropped.
-using LocalScreenWriter = void (*)(std::string_view bytes);
-void SetFossilLocalScreen(LocalScreenWriter writer);
-
 }  // namespace tarvik

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
@@ -136,15 +137,15 @@ class SystemSerial : public SerialLibrary {
     return status;
   }
 
-  bool SerialPut(int16_t port, uint8_t byte) override {
+  std::size_t SerialWrite(int16_t port, const uint8_t* bytes, std::size_t n) override {
     OpenPort* p = Find(port);
-    if (p == nullptr) return false;
+    if (p == nullptr) return 0;
     p->Pump();
-    if (p->io.hung_up()) return true;  // the line is gone; the byte goes with it
-    if (p->tx.size() >= p->tx_size) return false;
-    p->tx.push_back(byte);
+    if (p->io.hung_up()) return n;  // the line is gone; the bytes go with it
+    std::size_t queued = std::min(n, p->tx_size - std::min(p->tx_size, p->tx.size()));
+    p->tx.insert(p->tx.end(), bytes, bytes + queued);
     p->Pump();
-    return true;
+    return queued;
   }
 
   bool SerialPeek(int16_t port, uint8_t& byte) override {
@@ -165,6 +166,16 @@ class SystemSerial : public SerialLibrary {
     byte = p->rx.front();
     p->rx.pop_front();
     return true;
+  }
+
+  std::size_t SerialRead(int16_t port, uint8_t* buf, std::size_t max) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return 0;
+    p->Pump();
+    std::size_t n = std::min(max, p->rx.size());
+    std::copy_n(p->rx.begin(), n, buf);
+    p->rx.erase(p->rx.begin(), p->rx.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
   }
 
   void CloseAll() override {

@@ -9,8 +9,10 @@
 #include "platform/terminal.h"
 #include "platform/terminal_keys.h"
 #include "platform/wait.h"
+#include "run/caller_echo.h"
 #include "run/console.h"
 #include "run/console_renderer.h"
+#include "run/console_target.h"
 #include "run/exit_chain.h"
 #include "run/screen_model.h"
 #include "util/run_end.h"
@@ -122,7 +124,7 @@ class LocalConsole : public Console {
 
   void Suspend() override {
     Send();
-    if (renderer_) renderer_->Finish();
+    if (renderer_) renderer_->HandOver();
     Send();
     device_->GiveBack();
   }
@@ -138,10 +140,8 @@ class LocalConsole : public Console {
 
   void Echo(std::string_view bytes) override {
     CheckTermination();
-    if (!renderer_) return;
+    echo_.Feed(bytes);
     Send();
-    device_->Write(bytes);
-    renderer_->Echoed(bytes);
   }
 
   // The exit procedure: the terminal as it was found, the cursor visible below the text.
@@ -196,6 +196,7 @@ class LocalConsole : public Console {
 
   std::unique_ptr<ConsoleDevice> device_;
   ScreenModel screen_;
+  CallerEcho echo_{screen_};
   std::unique_ptr<ConsoleRenderer> renderer_;
   KeyDecoder keys_;
   std::deque<PcKey> ready_;
@@ -207,8 +208,14 @@ class LocalConsole : public Console {
 
 std::unique_ptr<ConsoleDevice> OpenConsoleDevice() {
   std::optional<std::string> target = GetEnv("TARVIK_CONSOLE");
-  if (!target || target->empty()) return ConsoleDevice::ForStandardOutput();
-  if (*target == "none") return ConsoleDevice::None();
+  switch (ConsoleTargetFor(target)) {
+    case ConsoleTarget::kStandardOutput:
+      return ConsoleDevice::ForStandardOutput();
+    case ConsoleTarget::kNone:
+      return ConsoleDevice::None();
+    case ConsoleTarget::kPath:
+      break;
+  }
   if (auto device = ConsoleDevice::ForPath(*target)) return device;
   // A target that cannot be opened must not cost the operator the run's messages.
   return ConsoleDevice::ForStandardOutput();

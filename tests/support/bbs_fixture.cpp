@@ -92,15 +92,17 @@ void BbsFixture::WriteScenario(std::string_view scenario) {
   dir.Write("SCENARIO.TXT", scenario);
 }
 
-ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options) {
+ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options,
+                                  const std::vector<std::string>& launcher) {
   options.cwd.clear();
-  StartedProcess p = StartDoor(params, options);
+  StartedProcess p = StartDoor(params, options, launcher);
   return FinishProcess(p, options.timeout_seconds);
 }
 
-StartedProcess BbsFixture::StartDoor(const std::vector<std::string>& params,
-                                     ProcessOptions options) {
-  std::vector<std::string> argv{TarvikBinary()};
+StartedProcess BbsFixture::StartDoor(const std::vector<std::string>& params, ProcessOptions options,
+                                     const std::vector<std::string>& launcher) {
+  std::vector<std::string> argv = launcher;
+  argv.push_back(TarvikBinary());
   argv.insert(argv.end(), params.begin(), params.end());
   if (options.cwd.empty()) options.cwd = dir.str();
   auto set_default = [&](const std::string& name, std::optional<std::string> value) {
