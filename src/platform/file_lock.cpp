@@ -81,6 +81,8 @@ class DeadlineAlarm {
 // errno, or ETIMEDOUT.
 int LockExclusive(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  // A file system that keeps no locks at all: the file is used as it was before locking.
+  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return 0;
   if (errno != EWOULDBLOCK) return errno;
   auto wait = std::chrono::milliseconds(LockWaitMilliseconds(kLockWaitMilliseconds));
   Clock::time_point deadline = Clock::now() + wait;
