@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive clean install
+.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install
 
 all: build
 
@@ -24,6 +24,10 @@ demo: build
 
 demo-interactive: build
 	@scripts/demo.sh $(BUILD) --interactive
+
+# Real transfers with tarvik-zmodem; PORT=N waits for you on 127.0.0.1:N instead of a script.
+demo-zmodem: build
+	@scripts/demo.sh $(BUILD) --zmodem $(PORT)
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)

@@ -2,7 +2,7 @@
 # Checks what building and testing need; installs what is missing when run as root,
 # otherwise prints the one command to run and fails.
 set -eu
-packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libtelnet-dev tmux)
+packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev tmux lrzsz)
 # Only the DOS transfer program's tests need these; without them those tests skip.
 optional=(dosbox nasm)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -27,6 +27,8 @@ class LineIo {
 
   int fd() const { return fd_; }
   bool hung_up() const { return hung_up_; }
+  // A caller who has taken nothing for too long is treated as gone.
+  void MarkHungUp() { hung_up_ = true; }
   bool is_tty() const { return is_tty_; }
 
   // What has arrived, at most max bytes, without waiting.
