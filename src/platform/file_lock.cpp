@@ -30,7 +30,7 @@ void (*g_lock_wait_ending)() = nullptr;
 // The timer's signal only has to interrupt the blocked lock call.
 void WakeUp(int) {}
 
-// A timer that interrupts this thread's blocking calls from `deadline` on. Its signal
+// A timer that interrupts this thread's blocking calls once `wait` is over. Its signal
 // repeats, so a signal that lands just before the call is entered cannot leave the call
 // blocked for good.
 class DeadlineAlarm {
