@@ -45,12 +45,12 @@ std::string ListingLine(std::string_view name_and_ext, std::string_view descript
   return line;
 }
 
-TextWriter OpenUploadListing(std::string_view listing, std::source_location where) {
+TextAppender OpenUploadListing(std::string_view listing, std::source_location where) {
   std::string path = g_run.UploadDirectory.str() + "\\" + std::string(listing);
-  TextWriter writer;
-  int error = TextWriter::OpenAppendOrCreate(path, &writer);
+  TextAppender appender;
+  int error = TextAppender::Open(path, WhenMissing::kCreate, &appender);
   if (error != kDosOk) Fail(error, where);
-  return writer;
+  return appender;
 }
 
 }  // namespace tarvik

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik {
 
@@ -33,8 +33,9 @@ std::string CleanDescription(std::string_view description);
 std::string ListingLine(std::string_view name_and_ext, std::string_view description);
 
 // Opens `listing` (kFilesListing or kPrivateListing) in the upload directory for appending,
-// creating it when missing. A listing that can be neither is a run-time failure at `where`.
-TextWriter OpenUploadListing(std::string_view listing,
-                             std::source_location where = std::source_location::current());
+// under its lock, creating it when missing. A listing that exists but cannot be opened, or
+// cannot be created, is a run-time failure at `where`.
+TextAppender OpenUploadListing(std::string_view listing,
+                               std::source_location where = std::source_location::current());
 
 }  // namespace tarvik

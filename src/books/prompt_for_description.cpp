@@ -56,7 +56,9 @@ void SendQuestionsHeader() {
   DoorSendLine(kEcho, "              [-------------------------------------------------]");
 }
 
-void AskAbout(const UploadEntry& entry, TextWriter& files, TextWriter* private_files) {
+// Each answer is listed under its own short lock, at the listing's end as it is then, so a
+// slow caller never holds up another node.
+void AskAbout(const UploadEntry& entry) {
   std::string name = SplitPath(entry.Path).NameAndExtension();
   DoorSendText(kEcho, name);
   for (std::size_t i = name.size(); i < kNameColumns; ++i) DoorSendText(kEcho, " ");
@@ -65,8 +67,10 @@ void AskAbout(const UploadEntry& entry, TextWriter& files, TextWriter* private_f
   if (answer.empty()) return;
   std::string listed = answer.str().substr(0, kListedAnswer);
   // The '/' that marks a private answer stays in the listed description.
-  TextWriter& listing = (private_files != nullptr && listed[0] == '/') ? *private_files : files;
+  bool to_private = g_run.PrivateUploads && listed[0] == '/';
+  TextAppender listing = OpenUploadListing(to_private ? kPrivateListing : kFilesListing);
   listing.WriteLine(ListingLine(name, listed));
+  listing.Close();
 }
 
 }  // namespace
@@ -85,17 +89,16 @@ void PromptForDescription() {
   // Hung up or timed out: nothing is listed; the channel is left for the end of the run.
   if (!WaitForEnter()) return;
   SendQuestionsHeader();
-  TextWriter files = OpenUploadListing(kFilesListing);
-  TextWriter private_files;
-  if (g_run.PrivateUploads) private_files = OpenUploadListing(kPrivateListing);
+  // The listings are there (created when missing) before the first question, and one that
+  // cannot be opened ends the run before the caller types in vain.
+  OpenUploadListing(kFilesListing).Close();
+  if (g_run.PrivateUploads) OpenUploadListing(kPrivateListing).Close();
   for (int16_t i = 0; i < g_run.UploadCount; ++i) {
     const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
     if (!entry.Description.empty()) continue;
     if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
-    AskAbout(entry, files, g_run.PrivateUploads ? &private_files : nullptr);
+    AskAbout(entry);
   }
-  files.Close();
-  if (g_run.PrivateUploads) private_files.Close();
   DoorClose();
 }
 

@@ -30,8 +30,8 @@ void Uploads() {
   g_run.CurrentProcedure = tags::kUploads;
   if (g_run.UploadCount <= 0) return;
   // Both listings are opened first, so they exist afterwards even when no file made it.
-  TextWriter files = OpenUploadListing(kFilesListing);
-  TextWriter private_files;
+  TextAppender files = OpenUploadListing(kFilesListing);
+  TextAppender private_files;
   if (g_run.PrivateUploads) private_files = OpenUploadListing(kPrivateListing);
   for (int i = 0; i < g_run.UploadCount; ++i) {
     UploadEntry& entry = g_run.Uploads[i];

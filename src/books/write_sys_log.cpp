@@ -6,6 +6,7 @@
 #include "run/run_state.h"
 #include "util/run_end.h"
 #include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik {
 
@@ -21,9 +22,14 @@ void WriteSysLog() {
   g_run.CurrentProcedure = tags::kWriteSysLog;
   if (g_run.UploadCount <= 0 && g_run.DownloadCount <= 0) return;
   const std::string& path = g_run.SystemLogFile.str();
-  if (!OpensForReading(path)) return;
-  TextWriter log;
-  if (int err = TextWriter::OpenAppend(path, &log); err != kDosOk) Fail(err);
+  // The opening is the probe, under the lock: a log that is missing, or that cannot even be
+  // read, is none of the door's business; one that can be read but not appended to is a
+  // failure.
+  TextAppender log;
+  if (int err = TextAppender::Open(path, WhenMissing::kFail, &log); err != kDosOk) {
+    if (err == kDosLockViolation || OpensForReading(path)) Fail(err);
+    return;
+  }
   for (int i = 0; i < g_run.UploadCount; ++i) {
     log.WriteLine(SysLogLine(g_run.Uploads[i], "Upload [Bimodem] "));
   }

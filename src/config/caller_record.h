@@ -1,11 +1,13 @@
 // The caller's record of ExitInfo.BBS: 476 bytes kept whole. Only the fields below are
 // interpreted; every other byte (the password among them) goes back exactly as read and is
-// never shown or logged.
+// never shown or logged. Boards that write a longer record keep their bytes past 476 in the
+// tail, which goes back unchanged too.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/le_bytes.h"
 
@@ -17,6 +19,8 @@ class CallerRecord {
 
   std::array<uint8_t, kSize>& bytes() { return bytes_; }
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
+  std::vector<uint8_t>& tail() { return tail_; }
+  const std::vector<uint8_t>& tail() const { return tail_; }
 
   uint16_t BaudRate() const { return GetU16(bytes_, 0); }
   static constexpr std::size_t kUserNameCapacity = 35;
@@ -49,6 +53,7 @@ class CallerRecord {
 
  private:
   std::array<uint8_t, kSize> bytes_{};
+  std::vector<uint8_t> tail_;
 };
 
 }  // namespace tarvik

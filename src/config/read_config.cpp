@@ -24,6 +24,7 @@ void ReadCallerRecord() {
   // A record shorter than its size is a short-read failure: a half record must never be
   // written back to the board as if it were whole.
   exit_info.Read(g_run.Caller.bytes());
+  g_run.Caller.tail() = exit_info.ReadRest();
   exit_info.Close();
   // The name is the caller's to choose: it is shown and logged without line breaks or end
   // marks (the record keeps it as it is).

@@ -1,6 +1,6 @@
-// Writes the caller's record back for the board. The new record goes to a file beside the old
-// one and replaces it only once it is safely on disk, so a crash or a full disk can never
-// leave the board with an empty or partial record.
+// Writes the caller's record back for the board, at the length the board wrote it. The new
+// record goes to a file beside the old one and replaces it only once it is safely on disk, so
+// a crash or a full disk can never leave the board with an empty or partial record.
 #include "config/config_steps.h"
 #include "config/time_stats.h"
 #include "run/current_procedure.h"
@@ -15,13 +15,17 @@ namespace {
 constexpr const char* kCallerFile = "ExitInfo.BBS";
 constexpr const char* kNewCallerFile = "ExitInfo.$$$";
 
+// A stray new record left by a killed run is removed first, so that not even a read-only
+// one can stand in the way.
 void WriteNewRecord() {
+  if (int err = DeleteFile(kNewCallerFile); err != kDosOk && err != kDosFileNotFound) Fail(err);
   RecordFile out;
   if (int err = RecordFile::Open(kNewCallerFile, CallerRecord::kSize, OpenMode::kCreate, &out);
       err != kDosOk) {
     Fail(err);
   }
   out.Write(g_run.Caller.bytes());
+  out.WriteBytes(g_run.Caller.tail());
   out.Sync();
   out.Close();
 }

@@ -12,6 +12,7 @@ enum DosError : int {
   kDosInvalidHandle = 6,
   kDosNotEnoughMemory = 8,
   kDosBadFormat = 11,
+  kDosLockViolation = 33,  // a shared file stayed locked by another program too long
   kDosWriteFault = 29,
   kDosReadFault = 30,
   kDosShortRead = 100,   // a record read found fewer bytes than a record

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "platform/dos_path.h"
+#include "platform/file_errno.h"
+#include "platform/file_fault.h"
 #include "platform/host_path.h"
 
 namespace tarvik {
-namespace {
 
-// DOS's answer for a failed system call on `host`.
 int DosErrorFromErrno(int err, const std::string& host) {
   switch (err) {
     case ENOENT:
@@ -44,18 +44,6 @@ int DosErrorFromErrno(int err, const std::string& host) {
     default:
       return kDosReadFault;
   }
-}
-
-std::string_view LastComponent(std::string_view host) {
-  auto slash = host.find_last_of('/');
-  return slash == std::string_view::npos ? host : host.substr(slash + 1);
-}
-
-}  // namespace
-
-bool WriteFaultFor(std::string_view host_path) {
-  const char* name = std::getenv("TARVIK_FAIL_WRITE");
-  return name != nullptr && *name != '\0' && DosNamesEqual(LastComponent(host_path), name);
 }
 
 std::optional<FileInfo> LookupFile(std::string_view dos_path) {
@@ -104,6 +92,8 @@ int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
       break;
   }
+  if (int injected = InjectedFault(FileOp::kOpen, p.host))
+    return DosErrorFromErrno(injected, p.host);
   int fd = ::open(p.host.c_str(), flags, 0666);
   if (fd < 0) return DosErrorFromErrno(errno, p.host);
   struct stat st {};
@@ -119,6 +109,9 @@ int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
 int File::Read(void* buf, std::size_t n, std::size_t* got) {
   *got = 0;
   if (fd_ < 0) return kDosInvalidHandle;
+  if (int injected = InjectedFault(FileOp::kRead, host_path_)) {
+    return DosErrorFromErrno(injected, host_path_);
+  }
   auto* p = static_cast<char*>(buf);
   while (*got < n) {
     ssize_t r = ::read(fd_, p + *got, n - *got);
@@ -134,9 +127,14 @@ int File::Read(void* buf, std::size_t n, std::size_t* got) {
 
 int File::Write(const void* buf, std::size_t n) {
   if (fd_ < 0) return kDosInvalidHandle;
-  if (n > 0 && WriteFaultFor(host_path_)) return kDosShortWrite;
   const auto* p = static_cast<const char*>(buf);
   std::size_t done = 0;
+  if (int injected = n > 0 ? InjectedFault(FileOp::kWrite, host_path_) : 0) {
+    // A disk that fills up takes part of a write before it refuses the rest.
+    if (::write(fd_, p, n / 2) < 0) return DosErrorFromErrno(errno, host_path_);
+    if (injected == EIO) return kDosWriteFault;
+    return DosErrorFromErrno(injected, host_path_);
+  }
   while (done < n) {
     ssize_t w = ::write(fd_, p + done, n - done);
     if (w < 0) {
@@ -174,6 +172,9 @@ int File::Truncate(uint64_t size) {
 
 int File::Sync() {
   if (fd_ < 0) return kDosInvalidHandle;
+  if (int injected = InjectedFault(FileOp::kSync, host_path_)) {
+    return DosErrorFromErrno(injected, host_path_);
+  }
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
     return DosErrorFromErrno(errno, host_path_);
   }
@@ -191,6 +192,9 @@ int File::Close() {
 int DeleteFile(std::string_view dos_path) {
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
+  if (int injected = InjectedFault(FileOp::kDelete, p.host)) {
+    return DosErrorFromErrno(injected, p.host);
+  }
   if (::unlink(p.host.c_str()) != 0) return DosErrorFromErrno(errno, p.host);
   return kDosOk;
 }
@@ -207,6 +211,9 @@ int RenameReplacing(std::string_view from, std::string_view to) {
     if (::chown(src.host.c_str(), old.st_uid, old.st_gid) != 0) {
       // Only the owner's own runs can keep the owner; the mode is what matters then.
     }
+  }
+  if (int injected = InjectedFault(FileOp::kRename, src.host)) {
+    return DosErrorFromErrno(injected, src.host);
   }
   if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorFromErrno(errno, src.host);
   int dir = ::open(HostParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -26,6 +26,15 @@ enum class OpenMode {
   kCreate,     // create or empty, write only
 };
 
+// What OpenLocked does when the file is missing.
+enum class WhenMissing {
+  kFail,    // the open fails with 2 (or 3)
+  kCreate,  // it is created empty; a file that exists is never created anew
+};
+
+// How long a lock is waited for before the open fails with kDosLockViolation.
+inline constexpr long kLockWaitMilliseconds = 30000;
+
 // An open file, closed by ownership. Close() reports the close's own failure.
 class File {
  public:
@@ -38,6 +47,15 @@ class File {
 
   // Opens; on failure returns the DOS error and leaves *out closed.
   static int Open(std::string_view dos_path, OpenMode mode, File* out);
+
+  // Opens a file that other nodes share (mode kRead or kReadWrite) under an exclusive
+  // advisory lock on it (flock), held until the file is closed: another door, or any program
+  // that takes the same lock, waits meanwhile. After locking, the path is checked to still
+  // name the locked file (another node may have replaced it by a rename, or removed it);
+  // when it does not, the open starts again. A lock not had within kLockWaitMilliseconds is
+  // kDosLockViolation. *created, when given, tells whether this open created the file.
+  static int OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
+                        bool* created = nullptr);
 
   bool is_open() const { return fd_ >= 0; }
 
@@ -63,9 +81,11 @@ int DeleteFile(std::string_view dos_path);
 // then flushes the directory so that the new name survives a crash.
 int RenameReplacing(std::string_view from, std::string_view to);
 
-// Test seam for reliability tests: when the environment variable TARVIK_FAIL_WRITE names a
-// file (by its last path component, any letter case), every write to that file fails as a
-// full disk. Real runs never set it.
-bool WriteFaultFor(std::string_view host_path);
+// What a lock wait does when SIGTERM or SIGHUP arrives meanwhile: the run installs its way of
+// ending (which does not return, or returns when the run is ending already); without one, or
+// when it returns, the wait goes on.
+void SetLockWaitEnding(void (*end_run)());
+
+// Test builds can fail chosen file operations on purpose; see file_fault.h.
 
 }  // namespace tarvik

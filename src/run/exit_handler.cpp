@@ -2,7 +2,7 @@
 
 #include "run/console.h"
 #include "run/run_state.h"
-#include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik {
 
@@ -18,13 +18,14 @@ std::string HexWord(uint16_t value) {
 
 namespace {
 
+constexpr const char* kErrorLog = "Errors.Dat";
+
+// The failure's lines go in one write under the log's lock; a log this run created and could
+// not write is removed again, so the next failure still starts it with its header.
 void AppendToErrorLog(const RunEnding& ending) {
-  TextWriter log;
-  bool exists = OpensForReading("Errors.Dat");
-  int err =
-      exists ? TextWriter::OpenAppend("Errors.Dat", &log) : TextWriter::Create("Errors.Dat", &log);
-  if (err != kDosOk) Fail(err);
-  if (!exists) {
+  TextAppender log;
+  if (int err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk) Fail(err);
+  if (log.was_empty()) {
     log.WriteLine("The following Error Codes and Addresses were generated!");
     log.WriteLine(kErrorsCredit);
     log.WriteLine("");
@@ -32,6 +33,10 @@ void AppendToErrorLog(const RunEnding& ending) {
   log.WriteLine("Error Code Generated: " + std::to_string(ending.exit_code) + " Address: " +
                 HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
+  if (int err = log.Commit(); err != kDosOk) {
+    if (log.created()) DeleteFile(kErrorLog);
+    Fail(err);
+  }
   log.Close();
 }
 

@@ -5,6 +5,7 @@
 #include "books/books_steps.h"
 #include "config/config_steps.h"
 #include "door/door_startup.h"
+#include "platform/file.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/exit_chain.h"
@@ -51,6 +52,8 @@ int RunTarvik(const std::vector<std::string>& params) {
   try {
     DoorStartup();
     ConsoleInit();
+    // A wait for another node's lock ends on SIGTERM or SIGHUP as a screen operation does.
+    SetLockWaitEnding([] { ConsoleWrite(""); });
     g_run.CurrentProcedure = tags::kProgram;
     InstallExitHandler();
     RunSteps();

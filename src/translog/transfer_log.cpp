@@ -19,7 +19,7 @@ namespace {
 // The two files that stay open from OpenLogs to CloseLogs.
 struct OpenLogFiles {
   RecordFile transfer_log;
-  TextWriter text_log;
+  TextAppender text_log;
 };
 
 OpenLogFiles& Logs() {
@@ -29,7 +29,7 @@ OpenLogFiles& Logs() {
 
 }  // namespace
 
-TextWriter& OpenTextLog() {
+TextAppender& OpenTextLog() {
   return Logs().text_log;
 }
 
@@ -54,7 +54,7 @@ void OpenLogs() {
   }
   if (g_run.TextLogFile.empty()) g_run.TextLogEnabled = false;
   if (g_run.TextLogEnabled) {
-    if (int err = TextWriter::OpenAppendOrCreate(g_run.TextLogFile.str(), &logs.text_log);
+    if (int err = TextAppender::Open(g_run.TextLogFile.str(), WhenMissing::kCreate, &logs.text_log);
         err != kDosOk) {
       Fail(err);
     }

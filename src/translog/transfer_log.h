@@ -3,7 +3,7 @@
 // to until CloseLogs.
 #pragma once
 
-#include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik {
 
@@ -11,8 +11,8 @@ void OpenLogs();
 void ReadLog();
 void CloseLogs();
 
-// The text log opened by OpenLogs; open only between OpenLogs and CloseLogs, and only when
-// TextLogEnabled is true.
-TextWriter& OpenTextLog();
+// The text log opened by OpenLogs, under its lock; open only between OpenLogs and CloseLogs,
+// and only when TextLogEnabled is true. Its lines reach the file when CloseLogs closes it.
+TextAppender& OpenTextLog();
 
 }  // namespace tarvik

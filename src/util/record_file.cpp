@@ -27,6 +27,24 @@ void RecordFile::Write(std::span<const uint8_t> record, std::source_location whe
   position_ += record_size_;
 }
 
+std::vector<uint8_t> RecordFile::ReadRest(std::source_location where) {
+  std::vector<uint8_t> rest;
+  uint8_t chunk[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (int err = file_.Read(chunk, sizeof chunk, &got); err != kDosOk) Fail(err, where);
+    if (got == 0) break;
+    rest.insert(rest.end(), chunk, chunk + got);
+    position_ += got;
+  }
+  return rest;
+}
+
+void RecordFile::WriteBytes(std::span<const uint8_t> bytes, std::source_location where) {
+  if (int err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err, where);
+  position_ += bytes.size();
+}
+
 void RecordFile::Seek(uint64_t index, std::source_location where) {
   position_ = index * record_size_;
   if (int err = file_.Seek(position_); err != kDosOk) Fail(err, where);

@@ -7,6 +7,7 @@
 #include <source_location>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -26,6 +27,11 @@ class RecordFile {
                std::source_location where = std::source_location::current());
   void Write(std::span<const uint8_t> record,
              std::source_location where = std::source_location::current());
+  // Every byte after the current position, however many.
+  std::vector<uint8_t> ReadRest(std::source_location where = std::source_location::current());
+  // Writes bytes that are no whole record, such as a longer record's tail.
+  void WriteBytes(std::span<const uint8_t> bytes,
+                  std::source_location where = std::source_location::current());
   // Positions at record `index` (0-based).
   void Seek(uint64_t index, std::source_location where = std::source_location::current());
   // True when no byte is left after the current record.

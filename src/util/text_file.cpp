@@ -14,37 +14,86 @@ int TextReader::Open(std::string_view dos_path, TextReader* out) {
   return File::Open(dos_path, OpenMode::kRead, &out->file_);
 }
 
+TextReader TextReader::Over(File file) {
+  TextReader reader;
+  reader.file_ = std::move(file);
+  return reader;
+}
+
+std::string TextReader::TakeRest(std::source_location where) {
+  std::string rest;
+  if (!file_.is_open()) return rest;
+  SkipPendingLF(where);
+  for (Fill(where); !eof_; Fill(where)) {
+    rest.append(buf_.data() + pos_, len_ - pos_);
+    pos_ = len_;
+  }
+  return rest;
+}
+
 void TextReader::Fill(const std::source_location& where) {
-  if (eof_ || pos_ < buf_.size()) return;
-  buf_.resize(kListingBufferSize);
+  if (eof_ || pos_ < len_) return;
+  if (buf_.empty()) buf_.resize(kListingBufferSize);
   std::size_t got = 0;
   if (int err = file_.Read(buf_.data(), buf_.size(), &got); err != kDosOk) Fail(err, where);
-  buf_.resize(got);
+  len_ = got;
   pos_ = 0;
   if (got == 0) eof_ = true;
 }
 
+// A CR's LF may lie in the next block; it is skipped when reading goes on, so that a line
+// handed out stays where it is until then.
+void TextReader::SkipPendingLF(const std::source_location& where) {
+  if (!lf_pending_) return;
+  lf_pending_ = false;
+  Fill(where);
+  if (!eof_ && buf_[pos_] == kLF) ++pos_;
+}
+
 int TextReader::Peek(const std::source_location& where) {
   if (!file_.is_open()) return -1;
+  SkipPendingLF(where);
   Fill(where);
   if (eof_ || buf_[pos_] == kEndMark) return -1;
   return static_cast<unsigned char>(buf_[pos_]);
 }
 
-std::string TextReader::ReadLine(std::size_t capacity, std::source_location where) {
-  std::string line;
-  for (;;) {
-    int c = Peek(where);
-    if (c < 0) break;
-    ++pos_;
-    if (c == kCR) {
-      if (Peek(where) == kLF) ++pos_;
-      break;
+bool TextReader::NextLine(std::string_view* line, std::source_location where) {
+  if (Peek(where) < 0) return false;
+  bool spilled = false;  // the line goes on past the block it began in
+  for (Fill(where); !eof_; Fill(where)) {
+    const char* start = buf_.data() + pos_;
+    std::size_t avail = len_ - pos_;
+    std::size_t i = 0;
+    while (i < avail && start[i] != kCR && start[i] != kLF && start[i] != kEndMark) ++i;
+    if (i == avail) {
+      if (!spilled) long_line_.clear();
+      spilled = true;
+      long_line_.append(start, avail);
+      pos_ = len_;
+      continue;
     }
-    if (c == kLF) break;
-    if (line.size() < capacity) line.push_back(static_cast<char>(c));
+    pos_ += i;
+    // An end mark ends the line and stays, as the end of the file.
+    if (start[i] != kEndMark) {
+      lf_pending_ = start[i] == kCR;
+      ++pos_;
+    }
+    if (!spilled) {
+      *line = std::string_view(start, i);
+      return true;
+    }
+    long_line_.append(start, i);
+    break;
   }
-  return line;
+  *line = long_line_;
+  return true;
+}
+
+std::string TextReader::ReadLine(std::size_t capacity, std::source_location where) {
+  std::string_view line;
+  if (!NextLine(&line, where)) return std::string();
+  return std::string(line.substr(0, capacity));
 }
 
 bool TextReader::AtEnd(std::source_location where) {
@@ -82,45 +131,12 @@ bool OpensForReading(std::string_view dos_path) {
   return File::Open(dos_path, OpenMode::kRead, &probe) == kDosOk;
 }
 
-int CutAtEndMark(File& file) {
-  uint64_t size = 0;
-  if (int err = file.Size(&size); err != kDosOk) return err;
-  uint64_t tail_start = size > 128 ? size - 128 : 0;
-  char tail[128];
-  std::size_t got = 0;
-  if (int err = file.Seek(tail_start); err != kDosOk) return err;
-  if (int err = file.Read(tail, static_cast<std::size_t>(size - tail_start), &got); err != kDosOk) {
-    return err;
-  }
-  for (std::size_t i = 0; i < got; ++i) {
-    if (tail[i] == kEndMark) {
-      size = tail_start + i;
-      if (int err = file.Truncate(size); err != kDosOk) return err;
-      break;
-    }
-  }
-  return file.Seek(size);
-}
-
-int TextWriter::OpenAppend(std::string_view dos_path, TextWriter* out) {
-  *out = TextWriter();
-  if (int err = File::Open(dos_path, OpenMode::kReadWrite, &out->file_); err != kDosOk) return err;
-  if (int err = CutAtEndMark(out->file_); err != kDosOk) {
-    *out = TextWriter();
-    return err;
-  }
-  return kDosOk;
-}
-
-int TextWriter::OpenAppendOrCreate(std::string_view dos_path, TextWriter* out) {
-  return OpensForReading(dos_path) ? OpenAppend(dos_path, out) : Create(dos_path, out);
-}
-
 void TextWriter::Flush(const std::source_location& where) {
   if (buf_.empty()) return;
-  std::string pending;
-  pending.swap(buf_);
-  if (int err = file_.Write(pending.data(), pending.size()); err != kDosOk) Fail(err, where);
+  int err = file_.Write(buf_.data(), buf_.size());
+  // Given to the file or lost with its failure: never delivered twice.
+  buf_.clear();
+  if (err != kDosOk) Fail(err, where);
 }
 
 void TextWriter::Write(std::string_view text, std::source_location where) {

@@ -1,7 +1,6 @@
 // Text files as the board's tools keep them: lines end in CR LF when written; on reading a
 // line ends at CR (an LF right after it is skipped) or at a lone LF, 0x1A ends the file, and
-// reading past the end gives empty lines. Opening for appending first cuts the file at the
-// first 0x1A among its last 128 bytes, so new lines take the end mark's place.
+// reading past the end gives empty lines. Appending to shared files is text_file_append.h.
 //
 // Opening returns a DOS error for the caller to judge; a failure on an open file (read, write,
 // close) is a run-time failure raised at the caller's location.
@@ -24,12 +23,21 @@ inline constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max(
 class TextReader {
  public:
   static int Open(std::string_view dos_path, TextReader* out);
+  // Reads a file already open (and perhaps locked), from its current position.
+  static TextReader Over(File file);
 
+  // The next line, whole, without its line end; false when no line is left. The view stays
+  // valid until the next call on the reader. Lines are found a block at a time, so a long
+  // listing costs one look at each byte.
+  bool NextLine(std::string_view* line,
+                std::source_location where = std::source_location::current());
   // The next line, of which at most `capacity` characters are kept (the rest is skipped).
   std::string ReadLine(std::size_t capacity,
                        std::source_location where = std::source_location::current());
   // True when no line is left: the end of the file, or a 0x1A, has been reached.
   bool AtEnd(std::source_location where = std::source_location::current());
+  // Every byte not yet read, an end mark and what follows it included.
+  std::string TakeRest(std::source_location where = std::source_location::current());
   void Close(std::source_location where = std::source_location::current());
   bool is_open() const { return file_.is_open(); }
 
@@ -37,11 +45,15 @@ class TextReader {
   // The next byte without taking it; -1 at the end (or at 0x1A, which ends the file).
   int Peek(const std::source_location& where);
   void Fill(const std::source_location& where);
+  void SkipPendingLF(const std::source_location& where);
 
   File file_;
   std::vector<char> buf_;
+  std::size_t len_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;
   bool eof_ = false;
+  bool lf_pending_ = false;  // the last line ended at a CR whose LF is not yet skipped
+  std::string long_line_;    // a line that spans blocks, put together
 };
 
 class TextWriter {
@@ -54,11 +66,6 @@ class TextWriter {
 
   // Creates the file anew (an existing one is emptied).
   static int Create(std::string_view dos_path, TextWriter* out);
-  // Opens an existing file for appending, cutting it at its end mark first.
-  static int OpenAppend(std::string_view dos_path, TextWriter* out);
-  // Appends to a file that may be missing: opened for reading first; if that works it is
-  // reopened for appending, otherwise it is created.
-  static int OpenAppendOrCreate(std::string_view dos_path, TextWriter* out);
 
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text,
@@ -78,8 +85,5 @@ class TextWriter {
 // True when the file can be opened for reading: how the program tells whether a file it
 // appends to is there.
 bool OpensForReading(std::string_view dos_path);
-
-// Cuts an open file at the first 0x1A among its last 128 bytes and positions it at its end.
-int CutAtEndMark(File& file);
 
 }  // namespace tarvik

@@ -3,7 +3,7 @@
 #include "platform/local_time.h"
 #include "util/date_time.h"
 #include "util/run_end.h"
-#include "util/text_file.h"
+#include "util/text_file_append.h"
 
 namespace tarvik::zmodem {
 
@@ -18,8 +18,10 @@ void TextLogNotes::Note(std::string_view dos_path, std::string_view what) {
                                                         static_cast<uint8_t>(now.seconds))) +
                      " " + std::string(dos_path) + " - " + std::string(what) + " - tarvik-zmodem";
   try {
-    TextWriter log;
-    if (TextWriter::OpenAppendOrCreate(path_, &log) != kDosOk) return;
+    // The text log is shared with the doors of other nodes: the note goes in whole, under
+    // its lock.
+    TextAppender log;
+    if (TextAppender::Open(path_, WhenMissing::kCreate, &log) != kDosOk) return;
     log.WriteLine(line);
     log.Close();
   } catch (const RunFailure&) {

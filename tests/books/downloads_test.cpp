@@ -33,7 +33,7 @@ class DownloadsTest : public test::BooksStepTest {
 
 TEST_F(DownloadsTest, ChargesAndLogsTheFilesStillOnDisk) {
   g_run.TextLogEnabled = true;
-  ASSERT_EQ(TextWriter::Create("C:\\BIMODEM.LOG", &OpenTextLog()), kDosOk);
+  ASSERT_EQ(TextAppender::Open("C:\\BIMODEM.LOG", WhenMissing::kCreate, &OpenTextLog()), kDosOk);
   ASSERT_TRUE(RunStep(Downloads).returned());
   OpenTextLog().Close();
   EXPECT_EQ(g_run.DownloadKB, 4);

@@ -59,10 +59,10 @@ TEST(OpenUploadListing, AppendsInPlaceOfTheEndMarkOrCreates) {
   g_run.UploadDirectory = "C:\\UP";
   dir.Write("up/files.bbs", "OLD.ZIP       Old\r\n\x1A");
   {
-    TextWriter w = OpenUploadListing(kFilesListing);
+    TextAppender w = OpenUploadListing(kFilesListing);
     w.WriteLine("NEW.ZIP       New");
     w.Close();
-    TextWriter p = OpenUploadListing(kPrivateListing);
+    TextAppender p = OpenUploadListing(kPrivateListing);
     p.Close();
   }
   EXPECT_EQ(dir.Read("up/files.bbs"), "OLD.ZIP       Old\r\nNEW.ZIP       New\r\n");

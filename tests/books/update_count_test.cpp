@@ -6,6 +6,7 @@
 
 #include "books/books_step_fixture.h"
 #include "books/books_steps.h"
+#include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/step_outcome.h"
 
@@ -37,7 +38,7 @@ TEST_F(UpdateCountTest, RaisesEveryMatchingLineOfTheFilesDirectory) {
   EXPECT_EQ(g_run.CurrentProcedure, "Procedure(UpdateCount)");
 }
 
-TEST_F(UpdateCountTest, EachEntryRewritesItsListingOnce) {
+TEST_F(UpdateCountTest, EveryEntryCountsInItsDirectorysOnePass) {
   dir.Write("FILES/FILES.BBS", CrLfLines({
                                    "FOO.ZIP       Some game",
                                    "BAR.ZIP      [9] Other",
@@ -57,6 +58,78 @@ TEST_F(UpdateCountTest, EachEntryRewritesItsListingOnce) {
                                          }));
 }
 
+// The one pass over a directory's listing gives byte for byte what one rewrite per download
+// entry gives, and shows the same progress lines.
+TEST_F(UpdateCountTest, OnePassPerListingEqualsOneRewritePerEntry) {
+  const std::string long_line = "FOO.ZIP       " + std::string(300, 'L');
+  const std::string files = CrLfLines({
+                                "FOO.ZIP      [12] Some game",
+                                "FOO.ZIPX     prefix of a longer name",
+                                "FOO          short name",
+                                "FOO",
+                                "FO",
+                                "F",
+                                "",
+                                "FOO.ZIP",
+                                "FOO.ZIP      [ 5] blanks",
+                                "FOO.ZIP      [ab] letters",
+                                "FOO.ZIP      [999] three digits",
+                                "FOO.ZIP      [9]",
+                                "FOO.ZIP      [",
+                                "FOO.ZIP      [12",
+                                "FOO.ZIP      ]x[",
+                                "FOO.ZIP      [-3] negative",
+                                "FOO.ZIP      [99999999999999999999] huge",
+                                "foo.zip       lower case",
+                                "READ.ME       Read me",
+                                "README.TXT    Read me too",
+                                long_line,
+                            }) +
+                            "LAST.ZIP      no line end\x1A"
+                            "FOO.ZIP after the mark\r\n";
+  const std::string more = "BAR.ZIP      [1] x\nFOO.ZIP       lone LF\rFOO.ZIP CR alone\r\n";
+  const std::vector<std::string> downloads = {
+      "C:\\FILES\\FOO.ZIP", "C:\\MORE\\BAR.ZIP", "C:\\FILES\\FOO",      "C:\\NONE\\FOO.ZIP",
+      "C:\\FILES\\FOO.ZIP", "C:\\FILES\\READ",   "C:\\FILES\\",         "C:\\MORE\\FOO.ZIP",
+      "C:\\FILES\\F",       "C:\\FILES\\FOO[1",  "C:\\FILES\\LAST.ZIP", "C:\\MORE\\FOO.ZIP",
+  };
+  auto lay_out = [&] {
+    dir.Write("FILES/FILES.BBS", files);
+    dir.Write("MORE/FILES.BBS", more);
+  };
+  auto progress = [&] {
+    std::string lines = console.written;
+    for (std::size_t at;
+         (at = lines.find("Updating Download Counters....\r\n")) != std::string::npos;) {
+      lines.erase(at, 32);
+    }
+    console.written.clear();
+    return lines;
+  };
+
+  lay_out();
+  for (const std::string& path : downloads) {
+    g_run.DownloadCount = 0;
+    AddDownload(path);
+    ASSERT_TRUE(RunStep(UpdateCount).returned());
+  }
+  const std::string files_per_entry = dir.Read("FILES/FILES.BBS");
+  const std::string more_per_entry = dir.Read("MORE/FILES.BBS");
+  const std::string progress_per_entry = progress();
+
+  lay_out();
+  g_run.DownloadCount = 0;
+  for (const std::string& path : downloads) AddDownload(path);
+  ASSERT_TRUE(RunStep(UpdateCount).returned());
+  EXPECT_EQ(dir.Read("FILES/FILES.BBS"), files_per_entry);
+  EXPECT_EQ(dir.Read("MORE/FILES.BBS"), more_per_entry);
+  EXPECT_EQ(progress(), progress_per_entry);
+  // The cases above do change: the comparison is not between two untouched listings.
+  EXPECT_NE(files_per_entry, files);
+  EXPECT_NE(files_per_entry.find("FOO[1][1]"), std::string::npos) << files_per_entry;
+  EXPECT_FALSE(dir.Exists("NONE"));
+}
+
 TEST_F(UpdateCountTest, APathThatNamesNoFileRaisesNoCounter) {
   const std::string listing = CrLfLines({"FOO.ZIP      [12] Some game", "BAR.ZIP       Other"});
   dir.Write("FILES/FILES.BBS", listing);
@@ -66,15 +139,18 @@ TEST_F(UpdateCountTest, APathThatNamesNoFileRaisesNoCounter) {
   EXPECT_EQ(console.written, "Updating Download Counters....\r\nUpdating \r\n");
 }
 
-TEST_F(UpdateCountTest, DropsTheEndMarkAndKeepsLongLinesWhole) {
+// What follows the end mark (the door's own appends can land there) is carried over whole.
+TEST_F(UpdateCountTest, KeepsTheEndMarkWithWhatFollowsItAndLongLinesWhole) {
   std::string long_tail(300, 'L');
   dir.Write("FILES/FILES.BBS", "FOO.ZIP      [41] " + long_tail + "\r\nBAR.ZIP       " + long_tail +
                                    "\r\n\x1A"
                                    "after the mark\r\n");
   AddDownload("C:\\FILES\\FOO.ZIP");
   ASSERT_TRUE(RunStep(UpdateCount).returned());
-  EXPECT_EQ(dir.Read("FILES/FILES.BBS"),
-            "FOO.ZIP      [42] " + long_tail + "\r\nBAR.ZIP       " + long_tail + "\r\n");
+  EXPECT_EQ(dir.Read("FILES/FILES.BBS"), "FOO.ZIP      [42] " + long_tail + "\r\nBAR.ZIP       " +
+                                             long_tail +
+                                             "\r\n\x1A"
+                                             "after the mark\r\n");
 }
 
 TEST_F(UpdateCountTest, ListingInAnyLetterCaseIsReplacedNotDoubled) {
@@ -110,6 +186,7 @@ TEST_F(UpdateCountTest, NoDownloadsNoWord) {
 }
 
 TEST_F(UpdateCountTest, AFailedWriteLeavesTheOldListingAsItWas) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   const std::string before = CrLfLines({"FOO.ZIP      [12] Some game", "BAR.ZIP       x"});
   dir.Write("FILES/FILES.BBS", before);
   AddDownload("C:\\FILES\\FOO.ZIP");

@@ -24,7 +24,7 @@ class UploadsTest : public test::BooksStepTest {
   // Opens the text log as OpenLogs does, so the step can append to it.
   void OpenTextLogAt(const std::string& path) {
     g_run.TextLogEnabled = true;
-    ASSERT_EQ(TextWriter::OpenAppendOrCreate(path, &OpenTextLog()), kDosOk);
+    ASSERT_EQ(TextAppender::Open(path, WhenMissing::kCreate, &OpenTextLog()), kDosOk);
   }
 };
 

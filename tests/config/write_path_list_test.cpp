@@ -1,6 +1,7 @@
 #include "config/area_record.h"
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
+#include "platform/file_fault.h"
 
 namespace tarvik::test {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(WritePathListTest, MissingAreaFileStopsAndLeavesTheOldList) {
 }
 
 TEST_F(WritePathListTest, AListThatCannotBeWrittenIsARunTimeFailure) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   SetCaller(100, {0, 0, 0, 0});
   dir.Write("Files.RA", MakeFilesRa({{"Files", "C:\\FILES", 10, {}}}));
   ScopedEnv full_disk("TARVIK_FAIL_WRITE", "PATHS.LST");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 
 namespace tarvik::test {
@@ -150,6 +151,7 @@ TEST(ConfigSteps, ACallerWithoutTransfersGetsTheRecordBackByteForByte) {
 }
 
 TEST(ConfigSteps, AFullDiskWhileWritingTheRecordBackKeepsTheOldRecord) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   BbsFixture bbs;
   const std::string record = bbs.dir.Read("ExitInfo.BBS");
   bbs.WriteScenario(

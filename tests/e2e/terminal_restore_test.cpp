@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/caller_line.h"
 #include "support/console_terminal.h"
@@ -96,6 +97,7 @@ TEST_F(TerminalRestore, PlannedStop) {
 }
 
 TEST_F(TerminalRestore, RunTimeFailure) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   board.WriteScenario(kDescribedUpload);
   TerminalRunOptions o = Options();
   o.env["TARVIK_FAIL_WRITE"] = "PATHS.LST";

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/file.h"
+#include "platform/file_fault.h"
 #include "support/temp_dir.h"
 
 namespace tarvik {
@@ -238,6 +239,7 @@ TEST_F(DosNamespace, LookupCountsDirectoriesAndReadOnlyFiles) {
 }
 
 TEST_F(DosNamespace, WriteFaultSeamFailsWritesAsAFullDisk) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   ScopedEnv fault("TARVIK_FAIL_WRITE", "foo.zip");
   File f;
   ASSERT_EQ(File::Open("C:\\UP\\FOO.ZIP", OpenMode::kCreate, &f), kDosOk);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_fault.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "support/bbs_fixture.h"
@@ -94,6 +95,7 @@ TEST(FailureAddress, NeverZeroForARealFailure) {
 // Whole runs of the door in which a write fails: the exit code is the failure number and
 // the log names the step in progress.
 TEST(ErrorLogOfARun, FailuresAreTracedToTheirSteps) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   struct Case {
     const char* failing_file;
     const char* tag;

@@ -88,14 +88,23 @@ void BbsFixture::WriteBoardFiles() {
   dir.Write("Files.RA", MakeFilesRa(areas));
 }
 
-void BbsFixture::WriteScenario(std::string_view scenario) { dir.Write("SCENARIO.TXT", scenario); }
+void BbsFixture::WriteScenario(std::string_view scenario) {
+  dir.Write("SCENARIO.TXT", scenario);
+}
 
 ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options,
                                   const std::vector<std::string>& launcher) {
+  options.cwd.clear();
+  StartedProcess p = StartDoor(params, options, launcher);
+  return FinishProcess(p, options.timeout_seconds);
+}
+
+StartedProcess BbsFixture::StartDoor(const std::vector<std::string>& params, ProcessOptions options,
+                                     const std::vector<std::string>& launcher) {
   std::vector<std::string> argv = launcher;
   argv.push_back(TarvikBinary());
   argv.insert(argv.end(), params.begin(), params.end());
-  options.cwd = dir.str();
+  if (options.cwd.empty()) options.cwd = dir.str();
   auto set_default = [&](const std::string& name, std::optional<std::string> value) {
     if (!options.env.count(name)) options.env[name] = std::move(value);
   };
@@ -105,7 +114,7 @@ ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, Proces
   // The console goes to standard output as plain lines, which the result captures.
   set_default("TARVIK_CONSOLE", std::nullopt);
   set_default("LOCAL", std::nullopt);
-  return RunProcess(argv, options);
+  return StartProcess(argv, options);
 }
 
 std::vector<std::string> BbsFixture::SimulatorArgs() const {

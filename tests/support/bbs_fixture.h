@@ -82,6 +82,10 @@ class BbsFixture {
   // starts it with descriptors closed; the door's program is then its $0).
   ProcessResult RunDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {},
                         const std::vector<std::string>& launcher = {});
+  // Starts the door the same way without waiting for it; `options.cwd`, when set, is the
+  // node's working directory instead of the board's.
+  StartedProcess StartDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {},
+                           const std::vector<std::string>& launcher = {});
 
   // Arguments the simulator recorded on its last run, one per element.
   std::vector<std::string> SimulatorArgs() const;

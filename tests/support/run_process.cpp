@@ -43,7 +43,7 @@ void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& opt
   _exit(127);
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+StartedProcess StartProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   int out_pipe[2], in_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(in_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
@@ -64,35 +64,50 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     (void)ignored;
   }
   close(in_pipe[1]);
+  return StartedProcess{pid, out_pipe[0]};
+}
 
+bool StillRunning(const StartedProcess& p) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
+ProcessResult FinishProcess(StartedProcess& p, int timeout_seconds) {
   ProcessResult result;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   char buf[4096];
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
     if (left <= 0) {
-      kill(pid, SIGKILL);
+      kill(p.pid, SIGKILL);
       break;
     }
-    pollfd p{out_pipe[0], POLLIN, 0};
-    int rc = poll(&p, 1, static_cast<int>(left));
+    pollfd pfd{p.output_fd, POLLIN, 0};
+    int rc = poll(&pfd, 1, static_cast<int>(left));
     if (rc < 0) continue;
     if (rc == 0) continue;
-    ssize_t n = read(out_pipe[0], buf, sizeof buf);
+    ssize_t n = read(p.output_fd, buf, sizeof buf);
     if (n <= 0) break;
     result.output.append(buf, static_cast<std::size_t>(n));
   }
-  close(out_pipe[0]);
+  close(p.output_fd);
+  p.output_fd = -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(p.pid, &status, 0);
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  StartedProcess p = StartProcess(argv, options);
+  return FinishProcess(p, options.timeout_seconds);
 }
 
 }  // namespace tarvik::test

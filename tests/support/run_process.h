@@ -25,6 +25,17 @@ struct ProcessOptions {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// A program started without waiting for it, so that several can run at once.
+struct StartedProcess {
+  int pid = -1;
+  int output_fd = -1;
+};
+StartedProcess StartProcess(const std::vector<std::string>& argv, const ProcessOptions& options);
+// True while the program has not ended.
+bool StillRunning(const StartedProcess& p);
+// Collects the output until the program ends (killed after `timeout_seconds`).
+ProcessResult FinishProcess(StartedProcess& p, int timeout_seconds = 60);
+
 // In a forked child: takes the options' descriptors, directory and environment, then runs
 // argv; never returns (126 when the directory is missing, 127 when the program is).
 [[noreturn]] void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options);

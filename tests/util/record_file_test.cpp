@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/file_fault.h"
 #include "support/step_outcome.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +54,7 @@ TEST(RecordFile, RewritesARecordInPlace) {
 }
 
 TEST(RecordFile, ShortWriteIsFailure101) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   TempDir dir;
   test::ScopedEnv fault("TARVIK_FAIL_WRITE", "r.dat");
   RecordFile f;

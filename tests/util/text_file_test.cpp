@@ -1,6 +1,8 @@
 // Text files as the board's tools keep them: reading line ends, the end mark and capacity
 // cuts; appending after cutting at the end mark; files that may be missing.
 #include "util/text_file.h"
+#include "platform/file_fault.h"
+#include "util/text_file_append.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,40 @@ TEST(TextReader, LineLongerThanTheBufferIsReadWhole) {
             (std::vector<std::string>{longer, "next", "<end>"}));
 }
 
-TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
+// Lines are found a block at a time: a line end, or an end mark, on either side of a block's
+// edge reads as it does anywhere else.
+TEST(TextReader, LineEndsAtTheEdgeOfABlock) {
+  TempDir dir;
+  const std::size_t edge = kListingBufferSize;
+  const std::string first(edge - 1, 'a');  // its CR is the block's last byte
+  EXPECT_EQ(ReadLines(dir, first + "\r\nnext\r\n", 2, kUnlimited),
+            (std::vector<std::string>{first, "next", "<end>"}));
+  EXPECT_EQ(ReadLines(dir, first + "\rnext", 2, kUnlimited),
+            (std::vector<std::string>{first, "next", "<end>"}));
+  EXPECT_EQ(ReadLines(dir, first + "\r", 1, kUnlimited),
+            (std::vector<std::string>{first, "<end>"}));
+  const std::string whole(edge, 'b');  // its CR is the next block's first byte
+  EXPECT_EQ(ReadLines(dir,
+                      whole + "\r\n\x1A"
+                              "after",
+                      2, kUnlimited),
+            (std::vector<std::string>{whole, "", "<end>"}));
+  EXPECT_EQ(ReadLines(dir,
+                      whole + "\x1A"
+                              "after",
+                      1, kUnlimited),
+            (std::vector<std::string>{whole, "<end>"}));
+  // What follows the end mark is all there, from the mark on.
+  dir.Write("in.txt", first + "\r\nx\x1A" + std::string(2 * edge, 'r'));
+  TextReader r;
+  ASSERT_EQ(TextReader::Open(dir / "in.txt", &r), kDosOk);
+  r.ReadLine(kUnlimited);
+  EXPECT_EQ(r.ReadLine(kUnlimited), "x");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(r.TakeRest(), "\x1A" + std::string(2 * edge, 'r'));
+}
+
+TEST(TextAppender, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   TempDir dir;
   struct Case {
     const char* name;
@@ -80,6 +115,8 @@ TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   const std::vector<Case> cases = {
       {"end mark at the end", "one\r\n\x1A", "one\r\nadded\r\n"},
       {"end mark with bytes after it", "one\r\n\x1A\x1A junk", "one\r\nadded\r\n"},
+      {"end mark with more bytes after it than the line has", "one\r\n\x1A" + std::string(90, 'j'),
+       "one\r\nadded\r\n"},
       {"no end mark", "one\r\n", "one\r\nadded\r\n"},
       {"end mark too early to be looked at", early, early + "added\r\n"},
       {"empty file", "", "added\r\n"},
@@ -87,28 +124,86 @@ TEST(TextWriter, AppendingCutsAtTheEndMarkAmongTheLast128Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("log.txt", c.before);
-    TextWriter w;
-    ASSERT_EQ(TextWriter::OpenAppend(dir / "log.txt", &w), kDosOk);
-    w.WriteLine("added");
-    w.Close();
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kFail, &a), kDosOk);
+    a.WriteLine("added");
+    a.Close();
     EXPECT_EQ(dir.Read("log.txt"), c.after);
   }
 }
 
-TEST(TextWriter, FileThatMayBeMissingIsCreatedOrAppendedTo) {
+TEST(TextAppender, AFileThatExistsIsNeverCreatedAnew) {
   TempDir dir;
-  TextWriter w;
-  EXPECT_EQ(TextWriter::OpenAppend(dir / "missing.txt", &w), kDosFileNotFound);
-  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
-  w.WriteLine("first");
-  w.Close();
-  ASSERT_EQ(TextWriter::OpenAppendOrCreate(dir / "new.txt", &w), kDosOk);
-  w.WriteLine("second");
-  w.Close();
+  TextAppender a;
+  EXPECT_EQ(TextAppender::Open(dir / "missing.txt", WhenMissing::kFail, &a), kDosFileNotFound);
+  EXPECT_FALSE(dir.Exists("missing.txt"));
+  ASSERT_EQ(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+  EXPECT_TRUE(a.created());
+  a.WriteLine("first");
+  a.Close();
+  ASSERT_EQ(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+  EXPECT_FALSE(a.created());
+  a.WriteLine("second");
+  a.Close();
   EXPECT_EQ(dir.Read("new.txt"), "first\r\nsecond\r\n");
+
+  // An existing file that cannot be opened (here: a failed open, as an I/O error or a
+  // denied access gives) is an error with its number, and nothing is truncated.
+  if (!kFaultInjection) return;
+  for (const char* error : {"EACCES", "EIO"}) {
+    SCOPED_TRACE(error);
+    test::ScopedEnv fault("TARVIK_FAIL_OP", std::string("open:1:") + error);
+    ResetFileOpCounts();
+    EXPECT_NE(TextAppender::Open(dir / "new.txt", WhenMissing::kCreate, &a), kDosOk);
+    EXPECT_EQ(dir.Read("new.txt"), "first\r\nsecond\r\n");
+  }
+}
+
+TEST(TextAppender, AFailedWritePutsTheFileBackAsTheLockFoundIt) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
+  TempDir dir;
+  for (const std::string before : {"old\r\n", "old\r\n\x1A", "old\r\n\x1Atail"}) {
+    SCOPED_TRACE(before);
+    dir.Write("full.txt", before);
+    test::ScopedEnv fault("TARVIK_FAIL_OP", "write:1:ENOSPC");  // half the bytes, then full
+    ResetFileOpCounts();
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "full.txt", WhenMissing::kFail, &a), kDosOk);
+    a.WriteLine("a line that must not be torn");
+    auto outcome = test::RunStep([&] { a.Close(); });
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.failure_code, kDosShortWrite);
+    EXPECT_EQ(dir.Read("full.txt"), before);
+  }
+}
+
+// A program that appends without taking the lock meanwhile loses nothing either.
+TEST(TextAppender, LinesGoAtTheEndAsItIsWhenTheyAreWritten) {
+  TempDir dir;
+  dir.Write("log.txt", "old\r\n");
+  TextAppender a;
+  ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kFail, &a), kDosOk);
+  a.WriteLine("mine");
+  dir.Write("log.txt", "old\r\nforeign\r\n");
+  a.Close();
+  EXPECT_EQ(dir.Read("log.txt"), "old\r\nforeign\r\nmine\r\n");
+}
+
+TEST(TextAppender, ADroppedAppenderStillDeliversItsLinesWhole) {
+  TempDir dir;
+  {
+    TextAppender a;
+    ASSERT_EQ(TextAppender::Open(dir / "log.txt", WhenMissing::kCreate, &a), kDosOk);
+    a.WriteLine("kept");
+    TextAppender other;
+    ASSERT_EQ(TextAppender::Open(dir / "b.txt", WhenMissing::kCreate, &other), kDosOk);
+    a = std::move(other);
+  }
+  EXPECT_EQ(dir.Read("log.txt"), "kept\r\n");
 }
 
 TEST(TextWriter, WriteFailureIsARunTimeFailure) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
   TempDir dir;
   test::ScopedEnv fault("TARVIK_FAIL_WRITE", "full.txt");
   TextWriter w;

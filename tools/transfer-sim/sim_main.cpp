@@ -129,5 +129,10 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   tarvik::sim::RecordStart();
+  // The door's test switches for its own file operations are not meant for the simulator,
+  // which runs in the door's environment.
+  for (const char* name : {"TARVIK_FAIL_OP", "TARVIK_FAIL_WRITE", "TARVIK_FAULT_TRACE"}) {
+    unsetenv(name);
+  }
   return tarvik::sim::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

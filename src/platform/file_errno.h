@@ -1,0 +1,12 @@
+// Platform-internal: the DOS error number for a failed system call.
+#pragma once
+
+#include <string>
+
+namespace tarvik {
+
+// DOS's answer for a failed system call on `host` (a missing file is 2 when its directory
+// exists, else 3).
+int DosErrorFromErrno(int err, const std::string& host);
+
+}  // namespace tarvik

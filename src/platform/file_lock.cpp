@@ -1,0 +1,160 @@
+// Locks on shared files. flock locks belong to the open file, so no other open or close of
+// the same file in this process drops them (as a classic record lock would be), they work on
+// files opened for reading only, and the board's own scripts can take them with flock(1).
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/dos_path.h"
+#include "platform/file.h"
+#include "platform/file_errno.h"
+#include "platform/file_fault.h"
+#include "platform/run_signal_set.h"
+#include "platform/signals.h"
+
+namespace tarvik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void (*g_lock_wait_ending)() = nullptr;
+
+// The timer's signal only has to interrupt the blocked lock call.
+void WakeUp(int) {}
+
+// A timer that interrupts this thread's blocking calls once `wait` is over. Its signal
+// repeats, so a signal that lands just before the call is entered cannot leave the call
+// blocked for good.
+class DeadlineAlarm {
+ public:
+  explicit DeadlineAlarm(Clock::duration wait) {
+    struct sigaction sa {};
+    sa.sa_handler = WakeUp;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: the blocked call returns EINTR
+    sigaction(SIGALRM, &sa, &old_action_);
+    // The run's own signals come in too, so that SIGTERM or SIGHUP can end the wait.
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, SIGALRM);
+    for (int signo : kRunSignals) sigaddset(&wake, signo);
+    pthread_sigmask(SIG_UNBLOCK, &wake, &old_mask_);
+    struct sigevent ev {};
+    ev.sigev_notify = SIGEV_THREAD_ID;
+    ev.sigev_signo = SIGALRM;
+    ev._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    armed_ = timer_create(CLOCK_MONOTONIC, &ev, &timer_) == 0;
+    if (!armed_) return;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    if (ns <= 0) ns = 1;
+    struct itimerspec spec {};
+    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    spec.it_interval.tv_nsec = 20 * 1000 * 1000;
+    timer_settime(timer_, 0, &spec, nullptr);
+  }
+  ~DeadlineAlarm() {
+    if (armed_) timer_delete(timer_);
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    sigaction(SIGALRM, &old_action_, nullptr);
+  }
+  DeadlineAlarm(const DeadlineAlarm&) = delete;
+  DeadlineAlarm& operator=(const DeadlineAlarm&) = delete;
+  bool armed() const { return armed_; }
+
+ private:
+  struct sigaction old_action_ {};
+  sigset_t old_mask_{};
+  timer_t timer_{};
+  bool armed_ = false;
+};
+
+// Takes the exclusive lock, blocking until it is free or the wait is over. Returns 0, an
+// errno, or ETIMEDOUT.
+int LockExclusive(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+  // A file system that keeps no locks at all: the file is used as it was before locking.
+  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+  if (errno != EWOULDBLOCK) return errno;
+  auto wait = std::chrono::milliseconds(LockWaitMilliseconds(kLockWaitMilliseconds));
+  Clock::time_point deadline = Clock::now() + wait;
+  DeadlineAlarm alarm(wait);
+  if (!alarm.armed()) return errno;
+  for (;;) {
+    if (::flock(fd, LOCK_EX) == 0) return 0;
+    if (errno != EINTR) return errno;
+    if (TerminationSignal() != 0 && g_lock_wait_ending != nullptr) g_lock_wait_ending();
+    if (Clock::now() >= deadline) return ETIMEDOUT;
+  }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the file, creating it only when it does not exist: two nodes creating it at once
+// both end up with the one file.
+int OpenOrCreate(const std::string& host, int flags, WhenMissing missing, bool* created) {
+  *created = false;
+  for (;;) {
+    if (int injected = InjectedFault(FileOp::kOpen, host)) {
+      errno = injected;
+      return -1;
+    }
+    int fd = ::open(host.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT || missing == WhenMissing::kFail) return fd;
+    fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      *created = true;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+}
+
+}  // namespace
+
+void SetLockWaitEnding(void (*end_run)()) {
+  g_lock_wait_ending = end_run;
+}
+
+int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
+                     bool* created) {
+  *out = File();
+  if (created != nullptr) *created = false;
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped) return kDosPathNotFound;
+  if (dos_path.empty()) return kDosFileNotFound;
+  int flags = O_CLOEXEC | (mode == OpenMode::kRead ? O_RDONLY : O_RDWR);
+  for (;;) {
+    bool made = false;
+    int fd = OpenOrCreate(p.host, flags, missing, &made);
+    if (fd < 0) return DosErrorFromErrno(errno, p.host);
+    File file;
+    file.fd_ = fd;
+    file.host_path_ = p.host;
+    struct stat held {};
+    if (fstat(fd, &held) != 0) return DosErrorFromErrno(errno, p.host);
+    if (S_ISDIR(held.st_mode)) return kDosAccessDenied;
+    if (int err = LockExclusive(fd); err != 0) {
+      return err == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(err, p.host);
+    }
+    struct stat named {};
+    if (::stat(p.host.c_str(), &named) == 0 && SameFile(held, named)) {
+      *out = std::move(file);
+      if (created != nullptr) *created = made;
+      return kDosOk;
+    }
+    // Replaced or removed while this node waited: the lock guards a file nobody reads any more.
+  }
+}
+
+}  // namespace tarvik
