@@ -26,7 +26,7 @@ for name in "${programs[@]}"; do
   echo "== $name: ${seconds}s"
   # Each input runs in the same process; a slow one is a hang, reported like a crash.
   if "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=8192 -print_final_stats=1 -artifact_prefix="$crashes/" \
+      -max_len=20000 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$work" "${seeds[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (name.empty()) continue;
     g_run.Downloads[g_run.DownloadCount++].Path = "C:\\FILES\\" + name;
   }
-  if (!fuzz::RunGuarded(UpdateCount).returned()) return 0;
+  // Without a download the listing is not rewritten at all.
+  if (!fuzz::RunGuarded(UpdateCount).returned() || g_run.DownloadCount == 0) return 0;
   FUZZ_CHECK(!run.board.Exists("FILES/Files.New"));
   std::string written = run.board.Read("FILES/Files.BBS");
   // Whole lines up to the end mark, whatever the listing held.
