@@ -70,6 +70,19 @@ std::string_view FuzzInput::Until(char delimiter) {
   return head;
 }
 
+std::vector<std::string_view> DosLines(std::string_view file) {
+  file = file.substr(0, file.find('\x1a'));
+  std::vector<std::string_view> lines;
+  while (!file.empty()) {
+    std::size_t end = file.find_first_of("\r\n");
+    lines.push_back(file.substr(0, end));
+    if (end == std::string_view::npos) break;
+    bool crlf = file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n';
+    file.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return lines;
+}
+
 void SetSecurityLevel(CallerRecord& caller, uint16_t level) {
   PutU16(caller.bytes(), 373, level);
 }

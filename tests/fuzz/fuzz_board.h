@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/caller_record.h"
 #include "support/recording_console.h"
@@ -53,6 +54,10 @@ struct FuzzRun {
   test::RecordingConsole console;
   FuzzInput in;
 };
+
+// The lines of a text file as the board's tools read them: up to the first 0x1A, each ended
+// by CR (an LF right after it belongs to it), by a lone LF or by the end.
+std::vector<std::string_view> DosLines(std::string_view file);
 
 // The caller record's security level, which the area and ratio rules compare against.
 void SetSecurityLevel(CallerRecord& caller, uint16_t level);

@@ -2,6 +2,7 @@
 // byte for the line capacity (0 reads lines whole), then the file's bytes.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_board.h"
 #include "util/text_file.h"
@@ -17,17 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::RunGuarded([&] {
     TextReader reader;
     FUZZ_CHECK(TextReader::Open("TEXT.TXT", &reader) == kDosOk);
+    std::vector<std::string_view> expected = fuzz::DosLines(file);
     std::size_t lines = 0;
-    std::size_t kept = 0;
     while (!reader.AtEnd()) {
-      std::string line = reader.ReadLine(capacity);
-      FUZZ_CHECK(line.size() <= capacity);
-      FUZZ_CHECK(line.find_first_of("\r\n\x1a") == std::string::npos);
-      kept += line.size();
-      // Every line but an empty last one takes at least one byte of the file.
-      FUZZ_CHECK(++lines <= file.size() + 1);
+      FUZZ_CHECK(lines < expected.size());
+      FUZZ_CHECK(reader.ReadLine(capacity) == expected[lines].substr(0, capacity));
+      ++lines;
     }
-    FUZZ_CHECK(kept <= file.size());
+    FUZZ_CHECK(lines == expected.size());
     // Past the end there are only empty lines.
     FUZZ_CHECK(reader.ReadLine(capacity).empty());
     reader.Close();
