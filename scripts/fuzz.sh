@@ -13,8 +13,13 @@ programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   for p in "$build"/fuzz/*_fuzz; do programs+=("$(basename "$p" _fuzz)"); done
 fi
-# The targets' boards live in memory where the machine has it: a sync there costs nothing.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The targets' boards live in memory where the machine has it (a sync there costs nothing), in
+# one directory for this run, so a target that crashed leaves nothing behind.
+memory=/dev/shm
+[ -d "$memory" ] && [ -w "$memory" ] || memory=${TMPDIR:-/tmp}
+TMPDIR=$(mktemp -d "$memory/tarvik-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 failed=()
 for name in "${programs[@]}"; do
   work="$build/fuzz-corpus/$name"
