@@ -12,6 +12,7 @@ using namespace tarvik;
 
 namespace {
 
+constexpr std::size_t kUserNameAt = 241;  // the length byte, then the name
 constexpr std::size_t kLoginSecondsAt = 437;
 
 // Everything but the login time, which the upload credit may change, comes back as read.
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   g_run.BiModemConfigFile = "BiModem.Cfg";
   if (!fuzz::RunGuarded(ReadConfig).returned()) return 0;
   FUZZ_CHECK(record.size() >= CallerRecord::kSize);
-  FUZZ_CHECK(g_run.CallerName.size() < CallerRecord::kSize - 241);
-  FUZZ_CHECK(record.compare(242, g_run.CallerName.size(), g_run.CallerName.str()) == 0);
+  // The name never reaches past the record, whatever its length byte says.
+  FUZZ_CHECK(g_run.CallerName.size() < CallerRecord::kSize - kUserNameAt);
+  FUZZ_CHECK(record.compare(kUserNameAt + 1, g_run.CallerName.size(), g_run.CallerName.str()) == 0);
 
   g_run.BaudText = baud;
   g_run.UploadKB = upload_kb;

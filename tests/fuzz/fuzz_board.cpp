@@ -26,12 +26,10 @@ BoardDirectory& Directory() {
 
 }  // namespace
 
-FuzzBoard::FuzzBoard() : root_(Directory().dir.str()) {}
-
 FuzzBoard& FuzzBoard::Fresh() {
   static FuzzBoard board;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(board.root_, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(Directory().dir.path(), ec)) {
     std::filesystem::remove_all(entry.path(), ec);
   }
   g_run = RunState{};

@@ -24,11 +24,9 @@ class FuzzBoard {
   void Write(std::string_view rel, std::string_view bytes) const;
   std::string Read(std::string_view rel) const;
   bool Exists(std::string_view rel) const;
-  const std::string& root() const { return root_; }
 
  private:
-  FuzzBoard();
-  std::string root_;
+  FuzzBoard() = default;
 };
 
 // The fuzzer's bytes, taken from the front as small settings and then as the rest.
