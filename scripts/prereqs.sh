@@ -7,12 +7,18 @@ packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libtelnet-dev tmux
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi
+# Only the DOS transfer program's tests need these; without them those tests skip.
+optional=(dosbox nasm)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
+if [ "$(id -u)" -eq 0 ]; then
+  for p in "${optional[@]}"; do
+    installed "$p" || missing+=("$p")
+  done
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing missing packages: ${missing[*]}"

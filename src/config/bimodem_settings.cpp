@@ -49,6 +49,14 @@ std::string TextLogFileFrom(std::string_view field_text) {
   return TrimRight(field_text);
 }
 
+BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg) {
+  BiModemSettings s;
+  s.upload_directory =
+      UploadDirectoryFrom(SettingFieldText(ReadFieldBytes(cfg, kUploadDirectoryOffset)));
+  s.text_log_file = TextLogFileFrom(SettingFieldText(ReadFieldBytes(cfg, kTextLogOffset)));
+  return s;
+}
+
 void ReadBiModemSettings() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading BiModem.Cfg     ");
@@ -57,9 +65,9 @@ void ReadBiModemSettings() {
     ConsoleWriteLine(g_run.BiModemConfigFile.str() + " File NOT found!");
     EndRun();
   }
-  g_run.UploadDirectory =
-      UploadDirectoryFrom(SettingFieldText(ReadFieldBytes(cfg, kUploadDirectoryOffset)));
-  g_run.TextLogFile = TextLogFileFrom(SettingFieldText(ReadFieldBytes(cfg, kTextLogOffset)));
+  BiModemSettings settings = ReadBiModemSettingsFrom(cfg);
+  g_run.UploadDirectory = settings.upload_directory;
+  g_run.TextLogFile = settings.text_log_file;
   cfg.Close();
 }
 

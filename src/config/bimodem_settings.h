@@ -22,6 +22,15 @@ std::string UploadDirectoryFrom(std::string_view field_text);
 // Trailing blanks go; an empty path turns the text log off.
 std::string TextLogFileFrom(std::string_view field_text);
 
+struct BiModemSettings {
+  std::string upload_directory;
+  std::string text_log_file;
+};
+
+class RecordFile;
+// Both settings from the open file (a file of one-byte records).
+BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg);
+
 // Reads both settings from the configured file into the run state.
 void ReadBiModemSettings();
 

@@ -1,25 +1,30 @@
 // The door information file: only line 12, the caller's minutes left, is used.
+#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
-#include "util/text_file.h"
 
 namespace tarvik {
+
+std::string ReadMinutesLine(TextReader& dor, Text<255>& line_buffer) {
+  for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
+  // Kept exactly as it stands: the transfer program gets the board's own text.
+  line_buffer = dor.ReadLine(255);
+  return line_buffer.str();
+}
 
 std::string ReadDorInfo() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading DorInfo1.Def   ");
   TextReader dor;
-  if (TextReader::Open("DorInfo1.Def", &dor) != kDosOk) {
+  if (TextReader::Open(kDorInfoFile, &dor) != kDosOk) {
     ConsoleWriteLine("Dorinfo1.Def file NOT found!");
     EndRun();
   }
-  for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
-  // Kept exactly as it stands: the transfer program gets the board's own text.
-  g_run.LineBuffer = dor.ReadLine(255);
+  std::string minutes = ReadMinutesLine(dor, g_run.LineBuffer);
   dor.Close();
-  return g_run.LineBuffer.str();
+  return minutes;
 }
 
 }  // namespace tarvik

@@ -1,5 +1,6 @@
 // The transfer program's settings, then the caller's record as the board left it.
 #include "config/bimodem_settings.h"
+#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/current_procedure.h"
@@ -15,8 +16,7 @@ void ReadCallerRecord() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading ExitInfo.BBS    ");
   RecordFile exit_info;
-  if (RecordFile::Open("ExitInfo.BBS", CallerRecord::kSize, OpenMode::kRead, &exit_info) !=
-      kDosOk) {
+  if (RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &exit_info) != kDosOk) {
     ConsoleWriteLine("ExitInfo.BBS File NOT found!");
     EndRun();
   }

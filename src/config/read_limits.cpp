@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/run_state.h"
@@ -48,23 +49,28 @@ LimitsVerdict JudgeLimitsLine(std::string_view line, const CallerRecord& caller)
   return too_many ? LimitsVerdict::kExhausted : LimitsVerdict::kAllowed;
 }
 
+std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
+                                 const CallerRecord& caller, Text<255>& line_buffer) {
+  do {
+    line_buffer = limits.ReadLine(255);
+    LimitsVerdict verdict = JudgeLimitsLine(line_buffer, caller);
+    if (verdict != LimitsVerdict::kPassOver) {
+      return std::string(verdict == LimitsVerdict::kExhausted ? kExhaustedAllowance : allowance);
+    }
+  } while (!limits.AtEnd());
+  return std::string(allowance);
+}
+
 // The caller's tag stays in place: a failure here belongs to the transfer launch.
 std::string ReadLimits(std::string_view allowance) {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading Limits.Ctl    ");
   if (allowance == kExhaustedAllowance) return std::string(allowance);
   TextReader limits;
-  if (TextReader::Open("Limits.Ctl", &limits) != kDosOk) return std::string(allowance);
-  do {
-    g_run.LineBuffer = limits.ReadLine(255);
-    LimitsVerdict verdict = JudgeLimitsLine(g_run.LineBuffer, g_run.Caller);
-    if (verdict != LimitsVerdict::kPassOver) {
-      limits.Close();
-      return std::string(verdict == LimitsVerdict::kExhausted ? kExhaustedAllowance : allowance);
-    }
-  } while (!limits.AtEnd());
+  if (TextReader::Open(kLimitsFile, &limits) != kDosOk) return std::string(allowance);
+  std::string result = AllowanceAfterLimits(limits, allowance, g_run.Caller, g_run.LineBuffer);
   limits.Close();
-  return std::string(allowance);
+  return result;
 }
 
 }  // namespace tarvik

@@ -6,7 +6,6 @@
 #include "run/run_state.h"
 #include "util/run_end.h"
 #include "util/strings.h"
-#include "util/text_file.h"
 
 namespace tarvik {
 
@@ -15,14 +14,9 @@ namespace {
 constexpr std::size_t kPathLine = 79;
 constexpr std::size_t kLongLine = 255;
 
-std::string ConfigFileName() {
-  return g_params.empty() ? "Tarvik.Cfg" : g_params.front();
-}
-
-// A switch line goes through the shared scratch line, as the other readers of text do.
-bool ReadSwitch(TextReader& cfg) {
-  g_run.LineBuffer = cfg.ReadLine(kLongLine);
-  return SwitchIsOn(g_run.LineBuffer);
+bool ReadSwitch(TextReader& cfg, Text<255>& line_buffer) {
+  line_buffer = cfg.ReadLine(kLongLine);
+  return SwitchIsOn(line_buffer);
 }
 
 }  // namespace
@@ -35,25 +29,43 @@ bool SwitchIsOn(std::string_view line) {
   return UpperCase(FirstWord(line)).find("NO") == std::string::npos;
 }
 
+std::string ConfigFileName(const std::vector<std::string>& params) {
+  return params.empty() ? std::string(kDefaultConfigFile) : params.front();
+}
+
+TarvikConfig ReadTarvikConfigLines(TextReader& cfg, Text<255>& line_buffer) {
+  TarvikConfig c;
+  c.port_name = FirstWord(cfg.ReadLine(kLongLine));
+  c.path_list_file = FirstWord(cfg.ReadLine(kPathLine));
+  c.bimodem_program = FirstWord(cfg.ReadLine(kPathLine));
+  c.bimodem_config_file = FirstWord(cfg.ReadLine(kPathLine));
+  c.system_log_file = FirstWord(cfg.ReadLine(kPathLine));
+  c.update_counters = ReadSwitch(cfg, line_buffer);
+  c.text_log_enabled = ReadSwitch(cfg, line_buffer);
+  c.private_uploads = ReadSwitch(cfg, line_buffer);
+  return c;
+}
+
 void ReadTarvikConfig() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite("Reading Tarvik.Cfg    ");
   g_run.CurrentProcedure = tags::kReadTarvikConfig;
   TextReader cfg;
-  if (TextReader::Open(ConfigFileName(), &cfg) != kDosOk) {
+  if (TextReader::Open(ConfigFileName(g_params), &cfg) != kDosOk) {
     ConsoleWriteLine("Tarvik Configuration File NOT found!");
     EndRun();
   }
   // The speed for the description prompt is overridden only by exactly two parameters.
   g_run.BaudOverride = g_params.size() == 2 ? g_params[1] : std::string();
-  g_run.PortName = FirstWord(cfg.ReadLine(kLongLine));
-  g_run.PathListFile = FirstWord(cfg.ReadLine(kPathLine));
-  g_run.BiModemProgram = FirstWord(cfg.ReadLine(kPathLine));
-  g_run.BiModemConfigFile = FirstWord(cfg.ReadLine(kPathLine));
-  g_run.SystemLogFile = FirstWord(cfg.ReadLine(kPathLine));
-  g_run.UpdateCounters = ReadSwitch(cfg);
-  g_run.TextLogEnabled = ReadSwitch(cfg);
-  g_run.PrivateUploads = ReadSwitch(cfg);
+  TarvikConfig c = ReadTarvikConfigLines(cfg, g_run.LineBuffer);
+  g_run.PortName = c.port_name;
+  g_run.PathListFile = c.path_list_file;
+  g_run.BiModemProgram = c.bimodem_program;
+  g_run.BiModemConfigFile = c.bimodem_config_file;
+  g_run.SystemLogFile = c.system_log_file;
+  g_run.UpdateCounters = c.update_counters;
+  g_run.TextLogEnabled = c.text_log_enabled;
+  g_run.PrivateUploads = c.private_uploads;
   cfg.Close();
 }
 

@@ -1,5 +1,6 @@
 // The list of directories the caller may download from, for the transfer program to read.
 #include "config/area_record.h"
+#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "run/console.h"
 #include "run/run_state.h"
@@ -18,23 +19,29 @@ bool AreaFlagsAllow(const AreaRecord& area, const CallerRecord& caller) {
   return true;
 }
 
+bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller) {
+  return AreaFlagsAllow(area, caller) && caller.SecurityLevel() >= area.AreaSecurity();
+}
+
+// A partial last record ends the list like an empty one: a truncated area file still gives
+// the caller the areas before it rather than stopping the transfer.
+bool NextArea(RecordFile& areas, AreaRecord& area) {
+  return areas.TryRead(area.bytes()) && !area.IsEmpty();
+}
+
 // No tag of its own: a failure here is traced to the configuration reading before it.
 void WritePathList() {
   ConsoleWriteLine("Writing: " + g_run.PathListFile.str());
   RecordFile areas;
-  if (RecordFile::Open("Files.RA", AreaRecord::kSize, OpenMode::kRead, &areas) != kDosOk) {
+  if (RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas) != kDosOk) {
     ConsoleWriteLine("Cannot locate Files.RA file!");
     EndRun();
   }
   TextWriter list;
   if (int err = TextWriter::Create(g_run.PathListFile, &list); err != kDosOk) Fail(err);
   AreaRecord area;
-  // A partial last record ends the list like an empty one: a truncated area file still
-  // gives the caller the areas before it rather than stopping the transfer.
-  while (areas.TryRead(area.bytes()) && !area.IsEmpty()) {
-    if (AreaFlagsAllow(area, g_run.Caller) && g_run.Caller.SecurityLevel() >= area.AreaSecurity()) {
-      list.WriteLine(area.AreaPath());
-    }
+  while (NextArea(areas, area)) {
+    if (AreaPermitted(area, g_run.Caller)) list.WriteLine(area.AreaPath());
   }
   areas.Close();
   list.Close();

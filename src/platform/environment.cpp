@@ -18,4 +18,8 @@ std::optional<std::string> GetEnv(const std::string& name) {
   return std::string(v);
 }
 
+void SetEnv(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
 }  // namespace tarvik

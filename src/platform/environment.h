@@ -10,5 +10,7 @@ namespace tarvik {
 std::vector<std::string> EnvironmentStrings();
 // The value of NAME, or nothing when it is not set.
 std::optional<std::string> GetEnv(const std::string& name);
+// Sets NAME for this process and the programs it starts.
+void SetEnv(const std::string& name, const std::string& value);
 
 }  // namespace tarvik

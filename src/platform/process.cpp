@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,6 +79,14 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+  // Standard output and standard error to a host file, created or emptied.
+  int SendOutputTo(const std::string& output) {
+    int rc = posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, output.c_str(),
+                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
+    return rc;
+  }
+
   int Prepare(std::span<const int> keep_open) {
     for (int fd : OpenDescriptors()) {
       if (fd <= 2) continue;
@@ -106,11 +115,7 @@ class SpawnSetup {
   posix_spawnattr_t attr_;
 };
 
-ChildEnd WaitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return ChildEnd{.by_signal = true};
-  }
+ChildEnd EndFromStatus(int status) {
   ChildEnd end;
   if (WIFSIGNALED(status)) {
     end.by_signal = true;
@@ -121,21 +126,59 @@ ChildEnd WaitFor(pid_t pid) {
   return end;
 }
 
-}  // namespace
+ChildEnd WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return ChildEnd{.by_signal = true};
+  }
+  return EndFromStatus(status);
+}
 
-ChildEnd RunChild(const std::string& program, const std::vector<std::string>& args,
-                  std::span<const int> keep_open) {
+std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
 
+}  // namespace
+
+ChildEnd RunChild(const std::string& program, const std::vector<std::string>& args,
+                  std::span<const int> keep_open) {
+  std::vector<char*> argv = ArgvOf(program, args);
   SpawnSetup setup;
   int rc = setup.Prepare(keep_open);
   if (rc != 0) return ChildEnd{.dos_error = DosErrorForStart(rc, program)};
   pid_t pid = 0;
   rc = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
   if (rc != 0) return ChildEnd{.dos_error = DosErrorForStart(rc, program)};
+  return WaitFor(pid);
+}
+
+StartedChild StartChild(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& output) {
+  std::vector<char*> argv = ArgvOf(program, args);
+  SpawnSetup setup;
+  int rc = setup.Prepare({});
+  if (rc == 0) rc = setup.SendOutputTo(output);
+  if (rc != 0) return StartedChild{.dos_error = DosErrorForStart(rc, program)};
+  pid_t pid = 0;
+  rc = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
+  if (rc != 0) return StartedChild{.dos_error = DosErrorForStart(rc, program)};
+  return StartedChild{.pid = pid};
+}
+
+std::optional<ChildEnd> PollChild(int pid) {
+  int status = 0;
+  pid_t rc = waitpid(pid, &status, WNOHANG);
+  if (rc == 0 || (rc < 0 && errno == EINTR)) return std::nullopt;
+  if (rc < 0) return ChildEnd{.by_signal = true};
+  return EndFromStatus(status);
+}
+
+ChildEnd KillChild(int pid) {
+  kill(pid, SIGKILL);
   return WaitFor(pid);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,20 @@ struct ChildEnd {
 // in the child. The child starts with no signal blocked and every signal at its default.
 ChildEnd RunChild(const std::string& program, const std::vector<std::string>& args,
                   std::span<const int> keep_open);
+
+// A program started without waiting for it, its standard output and standard error going to
+// the host file `output` (created or emptied). pid is -1 when it was not started; dos_error
+// then says why.
+struct StartedChild {
+  int pid = -1;
+  int dos_error = 0;
+};
+StartedChild StartChild(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& output);
+// How a started child ended, or nothing while it still runs. Does not wait.
+std::optional<ChildEnd> PollChild(int pid);
+// Kills a started child and waits for it.
+ChildEnd KillChild(int pid);
 
 // The descriptors of the caller's line that the board handed over (TARVIK_FOSSIL_COM1..4,
 // "N" or "telnet:N"); a transfer program needs them to reach the caller.

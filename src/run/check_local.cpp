@@ -5,12 +5,17 @@
 
 namespace tarvik {
 
-void CheckLocal() {
+bool LocalCallerSet() {
   for (const std::string& entry : EnvironmentStrings()) {
-    if (entry == "LOCAL=Y") {
-      ConsoleWriteLine("Operating Locally.  Returning to Board!");
-      EndRun();
-    }
+    if (entry == "LOCAL=Y") return true;
+  }
+  return false;
+}
+
+void CheckLocal() {
+  if (LocalCallerSet()) {
+    ConsoleWriteLine("Operating Locally.  Returning to Board!");
+    EndRun();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/wait.h"
 #include "run/console.h"
 #include "run/console_renderer.h"
+#include "run/console_target.h"
 #include "run/exit_chain.h"
 #include "run/screen_model.h"
 #include "util/run_end.h"
@@ -207,8 +208,14 @@ class LocalConsole : public Console {
 
 std::unique_ptr<ConsoleDevice> OpenConsoleDevice() {
   std::optional<std::string> target = GetEnv("TARVIK_CONSOLE");
-  if (!target || target->empty()) return ConsoleDevice::ForStandardOutput();
-  if (*target == "none") return ConsoleDevice::None();
+  switch (ConsoleTargetFor(target)) {
+    case ConsoleTarget::kStandardOutput:
+      return ConsoleDevice::ForStandardOutput();
+    case ConsoleTarget::kNone:
+      return ConsoleDevice::None();
+    case ConsoleTarget::kPath:
+      break;
+  }
   if (auto device = ConsoleDevice::ForPath(*target)) return device;
   // A target that cannot be opened must not cost the operator the run's messages.
   return ConsoleDevice::ForStandardOutput();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_board.h"
 #include "platform/signals.h"
 #include "run/run_sequence.h"
 
@@ -11,6 +12,7 @@ constexpr const char* kVersion = "tarvik 2.1";
 
 constexpr const char* kHelp =
     "Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+    "       tarvik --check [CONFIG-FILE]\n"
     "\n"
     "A door for a bulletin-board system: runs the bidirectional transfer program for the\n"
     "current caller, then books the transfer (file listings, download counters, the caller's\n"
@@ -18,6 +20,8 @@ constexpr const char* kHelp =
     "\n"
     "  CONFIG-FILE  the door's configuration file (default: Tarvik.Cfg in the working directory)\n"
     "  BAUD         with exactly two parameters: the speed shown to the description prompt\n"
+    "  --check      reads what a run reads before the transfer and says what is wrong;\n"
+    "               writes nothing, starts nothing; exit code 0 when a run reaches the transfer\n"
     "\n"
     "Environment: TARVIK_DRIVE_X (host directory of DOS drive X:), TARVIK_FOSSIL_COMn and\n"
     "TARVIK_COMn (the caller's line), TARVIK_CONSOLE (the local screen), LOCAL=Y (local caller).\n"
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
   if (params.size() == 1 && params[0] == "--version") {
     std::printf("%s\n", kVersion);
     return 0;
+  }
+  // The set-up check takes at most the configuration file after it.
+  if ((params.size() == 1 || params.size() == 2) && params[0] == "--check") {
+    return tarvik::RunCheck(std::vector<std::string>(params.begin() + 1, params.end()));
   }
   int exit_code = tarvik::RunTarvik(params);
   tarvik::EndByTerminationSignal();

@@ -6,7 +6,9 @@
 
 namespace tarvik {
 
-// Ends the run when the environment holds exactly "LOCAL=Y".
+// True when the environment holds exactly "LOCAL=Y": the caller is local.
+bool LocalCallerSet();
+// Ends the run when the caller is local.
 void CheckLocal();
 // The summary lines of the run's uploads and downloads, on the local screen.
 void WriteClosingSummary();

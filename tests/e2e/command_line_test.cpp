@@ -41,11 +41,12 @@ TEST(CommandLine, HelpWithASecondParameterNamesTheConfigurationFile) {
 
 TEST(CommandLine, InstallPutsProgramManualAndDemoBoardUnderThePrefix) {
   TempDir prefix;
-  ProcessResult r = RunProcess({"/usr/bin/env", "cmake", "--install", TARVIK_BUILD_DIR, "--prefix",
-                                prefix.str()});
+  ProcessResult r = RunProcess(
+      {"/usr/bin/env", "cmake", "--install", TARVIK_BUILD_DIR, "--prefix", prefix.str()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  for (const char* f : {"bin/tarvik", "share/man/man1/tarvik.1", "share/tarvik/demo-bbs/Tarvik.Cfg",
-                        "share/tarvik/demo-bbs/ExitInfo.BBS", "share/tarvik/demo-bbs/SCENARIO.TXT"}) {
+  for (const char* f : {"bin/tarvik", "bin/tarvik-dosbox", "share/man/man1/tarvik.1",
+                        "share/tarvik/demo-bbs/Tarvik.Cfg", "share/tarvik/demo-bbs/ExitInfo.BBS",
+                        "share/tarvik/demo-bbs/SCENARIO.TXT"}) {
     EXPECT_TRUE(prefix.Exists(f)) << f;
   }
 }

@@ -14,18 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Tree = std::map<std::string, std::string>;  // path below the board -> bytes
+using Tree = FileTree;
 
 // A file whose bytes come from the transfer simulator: only its size is ours to check.
 constexpr const char* kAnyBytesOfSize = "\x01size:";
 
 Tree Snapshot(const fs::path& root) {
-  Tree tree;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_symlink() || !e.is_regular_file()) continue;
-    tree[fs::relative(e.path(), root).string()] = ReadHostFile(e.path().string());
-  }
-  return tree;
+  return SnapshotTree(root);
 }
 
 void ExpectSameTree(const Tree& expected, const Tree& actual) {
@@ -111,8 +106,8 @@ class DemoBoard : public ::testing::Test {
                "20-Dec-26 14:07:30 C:\\FILES\\GAMES\\TETRIS.ZIP - ALICE MERCER  - BiModem",
                "20-Dec-26 14:08:02 C:\\FILES\\UTILS\\LISTER.ZIP - ALICE MERCER  - BiModem"});
     if (counters) {
-      t["FILES/GAMES/FILES.BBS"] =
-          Lines({"TETRIS.ZIP   [8] Falling blocks, the classic", "ASTEROID.ZIP [12] Rocks in space"});
+      t["FILES/GAMES/FILES.BBS"] = Lines(
+          {"TETRIS.ZIP   [8] Falling blocks, the classic", "ASTEROID.ZIP [12] Rocks in space"});
       t["FILES/UTILS/FILES.BBS"] =
           Lines({"LISTER.ZIP   [1] Text file viewer with search", "PKTOOLS.ZIP   Archive tools"});
     }

@@ -27,9 +27,13 @@ void TempDir::Write(std::string_view rel, std::string_view bytes) const {
   WriteHostFile(p.string(), bytes);
 }
 
-std::string TempDir::Read(std::string_view rel) const { return ReadHostFile((path_ / rel).string()); }
+std::string TempDir::Read(std::string_view rel) const {
+  return ReadHostFile((path_ / rel).string());
+}
 
-bool TempDir::Exists(std::string_view rel) const { return std::filesystem::exists(path_ / rel); }
+bool TempDir::Exists(std::string_view rel) const {
+  return std::filesystem::exists(path_ / rel);
+}
 
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,6 +70,15 @@ ScopedChdir::ScopedChdir(const std::filesystem::path& dir) : old_(std::filesyste
 ScopedChdir::~ScopedChdir() {
   std::error_code ec;
   std::filesystem::current_path(old_, ec);
+}
+
+FileTree SnapshotTree(const std::filesystem::path& root) {
+  FileTree tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.is_symlink() || !e.is_regular_file()) continue;
+    tree[std::filesystem::relative(e.path(), root).string()] = ReadHostFile(e.path().string());
+  }
+  return tree;
 }
 
 }  // namespace tarvik::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Every regular file below a directory (symbolic links left out): path below it -> bytes.
+using FileTree = std::map<std::string, std::string>;
+FileTree SnapshotTree(const std::filesystem::path& root);
 
 // Reads a whole host file; empty when it is missing.
 std::string ReadHostFile(const std::string& path);

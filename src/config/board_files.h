@@ -1,0 +1,37 @@
+// The board's files in the working directory, and the parts of their readers that do no more
+// than read: the run's steps and the set-up check both go through them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/area_record.h"
+#include "config/caller_record.h"
+#include "util/record_file.h"
+#include "util/text.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+inline constexpr std::string_view kExitInfoFile = "ExitInfo.BBS";
+inline constexpr std::string_view kDorInfoFile = "DorInfo1.Def";
+inline constexpr std::string_view kLimitsFile = "Limits.Ctl";
+inline constexpr std::string_view kAreasFile = "Files.RA";
+
+// Line 12 of the open door information file, through the shared scratch line.
+std::string ReadMinutesLine(TextReader& dor, Text<255>& line_buffer);
+
+// The allowance after the ratio rules of the open limits file: the first line that decides
+// for the caller keeps it or makes it the exhausted allowance.
+std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
+                                 const CallerRecord& caller, Text<255>& line_buffer);
+
+// The next area of the open area file; false at the empty record that ends the list, and at
+// a partial last record, which ends it the same way.
+bool NextArea(RecordFile& areas, AreaRecord& area);
+
+// Whether the caller may download from the area: his level and each of his flag bytes at
+// least the area's.
+bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller);
+
+}  // namespace tarvik

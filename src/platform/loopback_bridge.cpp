@@ -1,0 +1,164 @@
+#include "platform/loopback_bridge.h"
+
+#include <arpa/inet.h>
+#include <libtelnet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/line_io.h"
+
+namespace tarvik {
+
+constexpr std::size_t kChunk = 4096;
+
+struct LoopbackBridge::Modes {
+  termios found{};
+};
+
+// Proxy mode, as the door's own telnet line: the board negotiated already, nothing is answered.
+struct LoopbackBridge::Telnet {
+  explicit Telnet(LoopbackBridge* bridge) {
+    static const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
+    t = telnet_init(kNoOptions, &Telnet::OnEvent, TELNET_FLAG_PROXY, bridge);
+  }
+  ~Telnet() { telnet_free(t); }
+
+  static void OnEvent(telnet_t*, telnet_event_t* event, void* user) {
+    auto* bridge = static_cast<LoopbackBridge*>(user);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(event->data.buffer);
+    switch (event->type) {
+      case TELNET_EV_DATA:  // from the caller, commands taken out
+        if (bridge->conn_fd_ >= 0) {
+          LineIo(bridge->conn_fd_).WriteAll(bytes, event->data.size);
+        }
+        break;
+      case TELNET_EV_SEND:  // to the caller, 0xFF doubled
+        bridge->WriteToLine(bytes, event->data.size);
+        break;
+      default:
+        break;
+    }
+  }
+
+  telnet_t* t = nullptr;
+};
+
+LoopbackBridge::LoopbackBridge(LentLine line)
+    : line_(line), line_io_(std::make_unique<LineIo>(line.fd)) {
+  if (line_.telnet) telnet_ = std::make_unique<Telnet>(this);
+  found_ = std::make_unique<Modes>();
+  if (isatty(line_.fd) == 1 && tcgetattr(line_.fd, &found_->found) == 0) {
+    termios raw = found_->found;
+    cfmakeraw(&raw);
+    raw.c_cflag = found_->found.c_cflag | CREAD;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(line_.fd, TCSANOW, &raw);
+  } else {
+    found_.reset();
+  }
+}
+
+LoopbackBridge::~LoopbackBridge() {
+  CloseConnection();
+  if (listen_fd_ >= 0) close(listen_fd_);
+  if (found_) tcsetattr(line_.fd, TCSADRAIN, &found_->found);
+}
+
+uint16_t LoopbackBridge::Listen() {
+  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0) return 0;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof addr;
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(listen_fd_, 1) != 0 ||
+      getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    return 0;
+  }
+  return ntohs(addr.sin_port);
+}
+
+void LoopbackBridge::Pump(int timeout_ms) {
+  pollfd fds[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
+  if (conn_fd_ >= 0) {
+    fds[0].fd = conn_fd_;
+    if (!caller_gone_) fds[1].fd = line_.fd;
+  } else if (!gone_) {
+    fds[0].fd = listen_fd_;
+  }
+  if (poll(fds, 2, timeout_ms) <= 0) return;
+  if (conn_fd_ < 0) {
+    if (fds[0].revents != 0) Accept();
+    return;
+  }
+  if (fds[1].revents != 0) FromCaller();
+  if (fds[0].revents != 0) FromEmulator();
+}
+
+void LoopbackBridge::Accept() {
+  // One connection: the emulator's. Anything else on the loopback port waits unanswered.
+  conn_fd_ = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (conn_fd_ < 0) return;
+  int one = 1;
+  setsockopt(conn_fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  close(listen_fd_);
+  listen_fd_ = -1;
+}
+
+void LoopbackBridge::WriteToLine(const uint8_t* bytes, std::size_t n) {
+  line_io_->WriteAll(bytes, n);
+  if (line_io_->hung_up()) caller_gone_ = true;
+}
+
+void LoopbackBridge::FromCaller() {
+  uint8_t buf[kChunk];
+  std::size_t n = line_io_->ReadAvailable(buf, sizeof buf);
+  if (line_io_->hung_up()) {
+    // The caller is gone: the emulator sees its connection drop, as a modem loses carrier.
+    caller_gone_ = true;
+    CloseConnection();
+    return;
+  }
+  if (telnet_) {
+    telnet_recv(telnet_->t, reinterpret_cast<const char*>(buf), n);
+  } else {
+    LineIo(conn_fd_).WriteAll(buf, n);
+  }
+}
+
+void LoopbackBridge::FromEmulator() {
+  uint8_t buf[kChunk];
+  ssize_t n = recv(conn_fd_, buf, sizeof buf, MSG_DONTWAIT);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    CloseConnection();
+    return;
+  }
+  if (n > 0) ToCaller(buf, static_cast<std::size_t>(n));
+}
+
+void LoopbackBridge::ToCaller(const uint8_t* bytes, std::size_t n) {
+  if (caller_gone_) return;
+  if (telnet_) {
+    telnet_send(telnet_->t, reinterpret_cast<const char*>(bytes), n);
+  } else {
+    WriteToLine(bytes, n);
+  }
+}
+
+void LoopbackBridge::CloseConnection() {
+  if (conn_fd_ < 0) return;
+  close(conn_fd_);
+  conn_fd_ = -1;
+  gone_ = true;
+}
+
+}  // namespace tarvik
