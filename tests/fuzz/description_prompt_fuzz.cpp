@@ -1,16 +1,17 @@
 // The description dialogue with a hostile caller: whatever is typed, each answer becomes at
 // most one whole listing line of its own file, in Files.BBS or (private) PFiles.BBS. Input:
-// one byte whose low bit allows private uploads, then what the caller types; the carrier goes
-// when everything typed was taken.
+// one byte whose low bit allows private uploads, then what the caller types once the greeting
+// has asked for Enter. The caller stays on the line; the dialogue's time runs out after it.
 #include <string>
 #include <string_view>
 
 #include "books/books_steps.h"
+#include "door/door_backends.h"
 #include "door/door_channel.h"
-#include "door/fake_timer.h"
 #include "door/recording_backends.h"
 #include "door/session_clock.h"
 #include "fuzz/fuzz_board.h"
+#include "fuzz/idle_timer.h"
 #include "run/run_state.h"
 
 using namespace tarvik;
@@ -18,6 +19,25 @@ using namespace tarvik;
 namespace {
 
 constexpr const char* kUploads[] = {"STARFALL.ZIP", "NOTES.TXT", "MYTUNE.MOD"};
+
+// A caller who starts typing when asked to press Enter, as a person does: what came before
+// would be typed ahead of the dialogue.
+class PromptedCaller : public test::RecordingFossil {
+ public:
+  explicit PromptedCaller(std::string_view typing) : typing_(typing) {}
+  // The door looks at the line's status whenever it waits for the caller.
+  uint16_t Status(uint16_t port) override {
+    if (!typed_ && caller.sent.ends_with("Press [Enter] to Continue: ")) {
+      typed_ = true;
+      caller.Type(typing_);
+    }
+    return test::RecordingFossil::Status(port);
+  }
+
+ private:
+  std::string_view typing_;
+  bool typed_ = false;
+};
 
 // Returns the number of lines; every one names an upload in its first columns and holds no
 // byte that could end or cut it.
@@ -41,12 +61,15 @@ std::size_t CheckListing(std::string_view listing) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FuzzRun run(data, size);
-  test::FakeTimer timer;
-  test::RecordingBackends backends;
-  timer.SetSeconds(1000);
-  g_door = DoorChannelState{};
-  backends.fossil.served = {0};
   g_run.PrivateUploads = (run.in.Byte() & 1) != 0;
+  test::RecordingBackends backends;
+  PromptedCaller fossil(run.in.Rest());
+  fuzz::IdleTimer timer(fossil.caller);
+  fossil.served = {0};
+  DoorBackends installed = InstallDoorBackends(DoorBackends{});
+  installed.fossil = &fossil;
+  InstallDoorBackends(installed);
+  g_door = DoorChannelState{};
   g_run.PortName = "COM1";
   g_run.BaudText = "2400";
   g_run.UploadDirectory = "C:\\UP";
@@ -54,8 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     run.board.Write(std::string("UP/") + name, std::string(1536, 'x'));
     g_run.Uploads[g_run.UploadCount++].Path = std::string("C:\\UP\\") + name;
   }
-  backends.fossil.caller.Type(run.in.Rest());
-  backends.fossil.caller.hang_up_when_drained = true;
   fuzz::RunGuarded(PromptForDescription);
   std::size_t lines = CheckListing(run.board.Read("UP/Files.BBS"));
   if (g_run.PrivateUploads) lines += CheckListing(run.board.Read("UP/PFiles.BBS"));

@@ -1,32 +1,29 @@
 // The caller's edited lines over the door channel, with the caller's side played from the
 // fuzzer's bytes. Input: one byte choosing the FOSSIL (odd) or the direct port (even), then
-// what the caller types; the carrier goes when everything typed was taken.
+// what the caller types. The caller stays on the line; the dialogue's time runs out after it.
 #include <string>
 
 #include "door/door_channel.h"
-#include "door/fake_timer.h"
-#include "door/recording_backends.h"
 #include "door/session_clock.h"
 #include "fuzz/fuzz_board.h"
+#include "fuzz/idle_timer.h"
 
 using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FuzzRun run(data, size);
   bool fossil = (run.in.Byte() & 1) != 0;
-  test::FakeTimer timer;
   test::RecordingBackends backends;
-  timer.SetSeconds(1000);
+  test::CallerSide& caller = fossil ? backends.fossil.caller : backends.serial.caller;
+  fuzz::IdleTimer timer(caller);
   g_door = DoorChannelState{};
   g_session = SessionClock{1000, 5, 5, 1000};
   if (fossil) backends.fossil.served = {0};
   FUZZ_CHECK(DoorOpen("COM1", "2400"));
-  test::CallerSide& caller = fossil ? backends.fossil.caller : backends.serial.caller;
   caller.Type(run.in.Rest());
-  caller.hang_up_when_drained = true;
   std::size_t typed = run.in.Rest().size();
   std::size_t answers = 0;
-  while (DoorCarrier()) {
+  while (DoorCharReady() && g_session.TimeLeft != 0) {
     std::string line = DoorReadLine(true).str();
     FUZZ_CHECK(line.size() <= 255);
     FUZZ_CHECK(line.find_first_of("\r\n\x1b") == std::string::npos);
