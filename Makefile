@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_TARGETS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive clean install fuzz fuzz-build
+.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build
 
 all: build
 
@@ -39,6 +39,10 @@ demo: build
 
 demo-interactive: build
 	@scripts/demo.sh $(BUILD) --interactive
+
+# Real transfers with tarvik-zmodem; PORT=N waits for you on 127.0.0.1:N instead of a script.
+demo-zmodem: build
+	@scripts/demo.sh $(BUILD) --zmodem $(PORT)
 
 install: build
 	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)

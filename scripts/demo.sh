@@ -2,10 +2,15 @@
 # Runs the door once on a fresh copy of the demo board and shows what it changed.
 #   scripts/demo.sh BUILD-DIR                the caller is scripted
 #   scripts/demo.sh BUILD-DIR --interactive  you are the caller, on this terminal
+#   scripts/demo.sh BUILD-DIR --zmodem [PORT] real transfers with tarvik-zmodem: a scripted
+#                                            caller runs sz and rz over a socket, or with
+#                                            PORT you are the caller, with a ZMODEM terminal
+#                                            program connected to 127.0.0.1:PORT by telnet
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 mode=${2:-scripted}
+port=${3:-}
 run="$build/demo-run"
 board="$run/board"
 
@@ -13,7 +18,15 @@ rm -rf "$run"
 mkdir -p "$run"
 cp -a "$top/examples/demo-bbs" "$board"
 rm -f "$board/FILES/MEMBERS/.keep" "$board/FILES/SYSOP/.keep"
-ln -s "$build/tarvik-sim" "$board/BIMODEM/BIMODEM.EXE"
+if [ "$mode" = "--zmodem" ]; then
+  ln -s "$build/tarvik-zmodem" "$board/BIMODEM/BIMODEM.EXE"
+  # The scripted caller's own files, beside the board.
+  mkdir -p "$run/caller/out" "$run/caller/in"
+  head -c 148213 /dev/urandom > "$run/caller/out/starfall.zip"
+  printf 'Notes from the user group meeting.\r\n' > "$run/caller/out/user-group-meeting-notes.txt"
+else
+  ln -s "$build/tarvik-sim" "$board/BIMODEM/BIMODEM.EXE"
+fi
 cp -a "$board" "$run/before"
 
 export TARVIK_DRIVE_C="$board"
@@ -25,7 +38,15 @@ cd "$board"
 status=0
 if [ "$mode" = "--interactive" ]; then
   echo "You are the caller. When the door asks, press Enter and type a description."
+  echo "(For real ZMODEM transfers from your own terminal program: make demo-zmodem PORT=2323.)"
   TARVIK_FOSSIL_COM1=0 "$build/tarvik" || status=$?
+elif [ "$mode" = "--zmodem" ] && [ -n "$port" ]; then
+  echo "Connect with a ZMODEM-capable telnet client, e.g. 'telnet 127.0.0.1 $port' in a terminal"
+  echo "that starts rz and sz itself, and use the menu: U to upload, D to download, Q to quit."
+  "$build/tarvik-zcaller" --listen "$port" -- "$build/tarvik" || status=$?
+elif [ "$mode" = "--zmodem" ]; then
+  echo "== What the caller sees on the line (the transfers themselves are left out)"
+  "$build/tarvik-zcaller" "$top/examples/demo-zmodem-caller.txt" -- "$build/tarvik" || status=$?
 else
   echo "== What the caller sees on the line"
   "$build/tarvik-demo" caller "$top/examples/demo-answers.txt" -- "$build/tarvik" || status=$?
@@ -53,6 +74,10 @@ for f in $(sort -u "$run/files-before" "$run/files-after"); do
     diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | sed -n 's/^</   -/p; s/^>/   +/p' || true
   fi
 done
+if [ -d "$run/caller/in" ]; then
+  echo "-- received by the caller"
+  (cd "$run/caller/in" && for f in *; do [ -e "$f" ] && echo "   $f ($(wc -c < "$f") bytes)"; done)
+fi
 echo "-- the caller's record (ExitInfo.BBS), before and after"
 "$build/tarvik-demo" show-caller "$run/before/ExitInfo.BBS" | sed 's/^/ before/'
 "$build/tarvik-demo" show-caller "$run/board/ExitInfo.BBS" | sed 's/^/ after /'

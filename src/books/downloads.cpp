@@ -5,7 +5,7 @@
 #include "books/text_log_line.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
-#include "util/file_size.h"
+#include "translog/log_entry.h"
 
 namespace tarvik {
 
@@ -15,7 +15,7 @@ void Downloads() {
   CallerRecord& caller = g_run.Caller;
   for (int i = 0; i < g_run.DownloadCount; ++i) {
     const DownloadEntry& entry = g_run.Downloads[i];
-    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
+    if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
     g_run.DownloadKB = SaturatingAdd(g_run.DownloadKB, g_run.FileKB);
     caller.SetTotalDownloadFiles(SaturatingAdd(caller.TotalDownloadFiles(), 1));
     caller.SetTotalDownloadKB(SaturatingAdd(caller.TotalDownloadKB(), g_run.FileKB));

@@ -5,6 +5,7 @@
 #include "platform/dos_error.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
+#include "util/strings.h"
 
 namespace tarvik {
 
@@ -33,11 +34,7 @@ PathParts SplitPath(std::string_view path) {
 }
 
 std::string CleanDescription(std::string_view description) {
-  std::string out(description);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n' || c == '\0' || c == '\x1A') c = ' ';
-  }
-  return out;
+  return CleanLineText(description);
 }
 
 std::string ListingLine(std::string_view name_and_ext, std::string_view description) {

@@ -9,7 +9,7 @@
 #include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
-#include "util/file_size.h"
+#include "translog/log_entry.h"
 
 namespace tarvik {
 namespace {
@@ -40,6 +40,8 @@ bool WaitForEnter() {
     GiveUpTimeSlice(/*wake_on_local_key=*/false);
     g_session.TimeLeft = MinutesLeft(g_session.BaseTime, g_session.AllowedMinutes);
     if (DoorCharReady()) last = DoorReadChar();
+    // The rest of what the caller sent is looked through at once.
+    if (last != '\r' && DoorSkipTo('\r')) last = '\r';
   } while (DoorCarrier() && g_session.TimeLeft != 0 && last != '\r');
   return DoorCarrier() && g_session.TimeLeft != 0;
 }
@@ -77,6 +79,8 @@ void PromptForDescription() {
   if (!g_run.BaudOverride.empty()) g_run.BaudText = g_run.BaudOverride.str();
   if (!DoorOpen(g_run.PortName, g_run.BaudText)) return;
   ConsoleDelay(2000);
+  // What the transfer program's last bytes left on the line is no answer.
+  DoorPurgeInput();
   SendGreeting();
   // Hung up or timed out: nothing is listed; the channel is left for the end of the run.
   if (!WaitForEnter()) return;
@@ -87,7 +91,7 @@ void PromptForDescription() {
   for (int16_t i = 0; i < g_run.UploadCount; ++i) {
     const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
     if (!entry.Description.empty()) continue;
-    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
+    if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
     AskAbout(entry, files, g_run.PrivateUploads ? &private_files : nullptr);
   }
   files.Close();

@@ -9,7 +9,7 @@ namespace tarvik {
 
 std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name) {
   return entry.Date.str() + " " + entry.Time.str() + " " + CleanDescription(entry.Path.str()) +
-         " - " + std::string(caller_name) + "  - BiModem";
+         " - " + CleanDescription(caller_name) + "  - BiModem";
 }
 
 void AppendTextLogLine(const DownloadEntry& entry) {

@@ -53,7 +53,7 @@ void UpdateCount() {
     ConsoleWriteLine("Updating " + listed);
     // A path that names no file (a directory, ending in '\') would match every line of the
     // listing and raise every counter in it.
-    if (listed.empty()) continue;
+    if (listed.empty() || !g_run.Downloads[i].OnBoard) continue;
     RaiseCountersIn(parts.directory, listed);
   }
 }

@@ -6,7 +6,7 @@
 #include "books/text_log_line.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
-#include "util/file_size.h"
+#include "translog/log_entry.h"
 
 namespace tarvik {
 
@@ -35,7 +35,7 @@ void Uploads() {
   if (g_run.PrivateUploads) private_files = OpenUploadListing(kPrivateListing);
   for (int i = 0; i < g_run.UploadCount; ++i) {
     UploadEntry& entry = g_run.Uploads[i];
-    if (!FileSizeKB(entry.Path, g_run.FileKB)) continue;
+    if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
     Credit();
     std::string listed = SplitPath(entry.Path).NameAndExtension();
     if (IsPrivate(entry)) {

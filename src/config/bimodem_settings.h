@@ -1,35 +1,9 @@
-// The two settings taken from the transfer program's binary configuration file: its upload
-// directory and the path of its own text log.
+// The step that reads the transfer program's two settings into the run state.
 #pragma once
 
-#include <cstddef>
-#include <span>
-#include <string>
-#include <string_view>
+#include "config/bimodem_fields.h"
 
 namespace tarvik {
-
-inline constexpr std::size_t kUploadDirectoryOffset = 121;
-inline constexpr std::size_t kTextLogOffset = 201;
-inline constexpr std::size_t kSettingFieldSize = 80;
-
-// A field's text from the bytes found at its offset (at most 80 are looked at; fewer when
-// the file ends early): it ends at a space or a NUL, and keeps at most 79 characters.
-std::string SettingFieldText(std::span<const uint8_t> field);
-
-// Trailing blanks go, then one trailing backslash, so that file names can be appended.
-std::string UploadDirectoryFrom(std::string_view field_text);
-// Trailing blanks go; an empty path turns the text log off.
-std::string TextLogFileFrom(std::string_view field_text);
-
-struct BiModemSettings {
-  std::string upload_directory;
-  std::string text_log_file;
-};
-
-class RecordFile;
-// Both settings from the open file (a file of one-byte records).
-BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg);
 
 // Reads both settings from the configured file into the run state.
 void ReadBiModemSettings();

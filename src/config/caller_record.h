@@ -19,8 +19,15 @@ class CallerRecord {
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
   uint16_t BaudRate() const { return GetU16(bytes_, 0); }
-  // The name as long as its length byte says, but never past the record's end.
-  std::string UserName() const { return GetCountedText(bytes_, 241); }
+  static constexpr std::size_t kUserNameCapacity = 35;
+
+  // The name as long as its length byte says, but never past the field's 35 characters: the
+  // bytes after it (the password among them) are never shown or logged.
+  std::string UserName() const {
+    std::string name = GetCountedText(bytes_, 241);
+    if (name.size() > kUserNameCapacity) name.resize(kUserNameCapacity);
+    return name;
+  }
   std::array<uint8_t, 4> UserFlags() const {
     return {bytes_[361], bytes_[362], bytes_[363], bytes_[364]};
   }

@@ -7,6 +7,7 @@
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
+#include "util/strings.h"
 
 namespace tarvik {
 
@@ -24,7 +25,9 @@ void ReadCallerRecord() {
   // written back to the board as if it were whole.
   exit_info.Read(g_run.Caller.bytes());
   exit_info.Close();
-  g_run.CallerName = g_run.Caller.UserName();
+  // The name is the caller's to choose: it is shown and logged without line breaks or end
+  // marks (the record keeps it as it is).
+  g_run.CallerName = CleanLineText(g_run.Caller.UserName());
 }
 
 }  // namespace

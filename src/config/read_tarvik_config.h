@@ -1,42 +1,5 @@
-// The rules for the lines of the program's own configuration file.
+// The step that reads the program's own configuration file into the run state is in
+// config_steps.h; the rules for its lines are here.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "util/text.h"
-#include "util/text_file.h"
-
-namespace tarvik {
-
-inline constexpr std::string_view kDefaultConfigFile = "Tarvik.Cfg";
-
-// The value of a configuration line: its first run of characters other than the space
-// (a tab is an ordinary character here), so a remark may follow the value.
-std::string FirstWord(std::string_view line);
-
-// A switch is off when its first word holds the letters NO in any case, anywhere in it
-// (NO, none, even SNOW); any other word, and an empty line, leaves it on.
-bool SwitchIsOn(std::string_view line);
-
-// The configuration file a command line names: its first parameter, else Tarvik.Cfg in the
-// working directory.
-std::string ConfigFileName(const std::vector<std::string>& params);
-
-struct TarvikConfig {
-  std::string port_name;
-  std::string path_list_file;
-  std::string bimodem_program;
-  std::string bimodem_config_file;
-  std::string system_log_file;
-  bool update_counters = true;
-  bool text_log_enabled = true;
-  bool private_uploads = true;
-};
-
-// The eight lines of an open configuration file; the switch lines pass through
-// `line_buffer`, the shared scratch line of the readers of text.
-TarvikConfig ReadTarvikConfigLines(TextReader& cfg, Text<255>& line_buffer);
-
-}  // namespace tarvik
+#include "config/tarvik_config_line.h"

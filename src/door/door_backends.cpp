@@ -2,7 +2,6 @@
 
 #include "platform/fossil_port.h"
 #include "platform/serial_port.h"
-#include "platform/standard_output.h"
 
 namespace tarvik {
 namespace {
@@ -21,10 +20,6 @@ FossilDriver& TheFossil() {
 
 SerialLibrary& TheSerialLibrary() {
   return g_backends.serial != nullptr ? *g_backends.serial : SystemSerialLibrary();
-}
-
-EchoStream& TheEchoStream() {
-  return g_backends.echo != nullptr ? *g_backends.echo : StandardOutputEcho();
 }
 
 }  // namespace tarvik

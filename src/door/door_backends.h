@@ -4,6 +4,7 @@
 // recording one in the tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tarvik {
@@ -19,18 +20,19 @@ class FossilDriver {
   virtual uint16_t Init(uint16_t port) = 0;
   // 00h: line code with the rate in its top three bits.
   virtual void SetLine(uint8_t code, uint16_t port) = 0;
-  // 01h: queues the character, waiting for room.
-  virtual void Send(uint8_t ch, uint16_t port) = 0;
+  // 19h, waiting for room as 01h does: queues every byte, in order. The wait lasts only as
+  // long as the line's patience (see SetSendPatience); a line given up counts as hung up.
+  virtual void SendBlock(const uint8_t* bytes, std::size_t n, uint16_t port) = 0;
   // 02h: the next character, waiting for one.
   virtual uint8_t Receive(uint16_t port) = 0;
+  // 18h: takes up to max waiting characters without waiting; the count taken.
+  virtual std::size_t ReadBlock(uint8_t* buf, std::size_t max, uint16_t port) = 0;
   // 03h: line status in the high byte, modem status (carrier in bit 7) in the low byte.
   virtual uint16_t Status(uint16_t port) = 0;
   // 0Ch: the next character without taking it, or kFossilNothingWaiting.
   virtual uint16_t LookAhead(uint16_t port) = 0;
   // 05h.
   virtual void DeInit(uint16_t port) = 0;
-  // 13h: one character to the local screen, escape sequences interpreted there.
-  virtual void LocalWrite(uint8_t ch) = 0;
   // The descriptor that becomes readable when the port has news; -1 when none.
   virtual int WaitHandle(uint16_t port) = 0;
   // The end of the program: lines it was lent are given back as they were found, with the
@@ -47,11 +49,13 @@ class SerialLibrary {
   virtual void SerialClose(int16_t port, bool drop_dtr) = 0;
   // The 8250 modem status register's layout; carrier detect in bit 7. 0 when not open.
   virtual uint8_t SerialModemStatus(int16_t port) = 0;
-  // False when the transmit queue is full.
-  virtual bool SerialPut(int16_t port, uint8_t byte) = 0;
+  // Queues as many of the bytes as the transmit queue has room for; the count queued.
+  virtual std::size_t SerialWrite(int16_t port, const uint8_t* bytes, std::size_t n) = 0;
   virtual bool SerialPeek(int16_t port, uint8_t& byte) = 0;
   // False when nothing waits; the byte is then FFh.
   virtual bool SerialGet(int16_t port, uint8_t& byte) = 0;
+  // Takes up to max received bytes without waiting; the count taken.
+  virtual std::size_t SerialRead(int16_t port, uint8_t* buf, std::size_t max) = 0;
   // Closes every port still open, dropping DTR and RTS: the end of the program.
   virtual void CloseAll() = 0;
   virtual int WaitHandle(int16_t port) = 0;
@@ -59,25 +63,14 @@ class SerialLibrary {
   virtual bool OutputPending(int16_t port) = 0;
 };
 
-// Where direct mode shows what it sends: the process's standard output. Returns DOS errors.
-class EchoStream {
- public:
-  virtual ~EchoStream() = default;
-  virtual int Open() = 0;
-  virtual int Write(uint8_t ch) = 0;
-  virtual int Close() = 0;
-};
-
 struct DoorBackends {
   FossilDriver* fossil = nullptr;
   SerialLibrary* serial = nullptr;
-  EchoStream* echo = nullptr;
 };
 
 // Installs the back-ends the channel uses (a null member: the system's); returns the old set.
 DoorBackends InstallDoorBackends(DoorBackends backends);
 FossilDriver& TheFossil();
 SerialLibrary& TheSerialLibrary();
-EchoStream& TheEchoStream();
 
 }  // namespace tarvik

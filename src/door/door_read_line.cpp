@@ -1,6 +1,8 @@
 // The caller's edited line. Terminals send arrow and function keys as escape sequences; one
 // that arrives in a single burst is taken as one key and ignored, so that it neither ends
 // the answer nor leaks its tail into the next one. A lone escape still empties the line.
+#include <string>
+
 #include "door/door_channel.h"
 #include "door/session_clock.h"
 
@@ -14,6 +16,9 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kReturn = 13;
 constexpr uint8_t kEscape = 27;
+constexpr uint8_t kDelete = 127;
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kBlock = 4096;
 
 bool IsFinalByte(int ch) {
   return ch >= 0x40 && ch <= 0x7E;
@@ -40,17 +45,17 @@ bool SkipKeySequence() {
   }
 }
 
-}  // namespace
-
-Text<255> DoorReadLine(bool echo) {
+// The line as it is typed, and what goes back to the caller for each character.
+struct LineEdit {
   std::string line;
   bool complete = false;
-  do {
-    int ch = DoorReadChar();
-    // Nothing came (the carrier went or the time ran out): nothing is echoed or added.
-    if (ch == kNoChar) break;
-    if (ch == kEscape && SkipKeySequence()) continue;
-    DoorSendChar(echo, static_cast<uint8_t>(ch));
+  std::string echo;
+
+  void Type(uint8_t ch) {
+    // Many terminals send DEL for their Backspace key: it edits, and echoes, as a backspace.
+    if (ch == kDelete) ch = kBackspace;
+    // Every character goes back to the caller, control characters included.
+    echo.push_back(static_cast<char>(ch));
     switch (ch) {
       case kBackspace:
         if (!line.empty()) line.pop_back();
@@ -64,11 +69,48 @@ Text<255> DoorReadLine(bool echo) {
         complete = true;
         break;
       default:
-        if (line.size() < 255) line.push_back(static_cast<char>(ch));
+        if (line.size() < kMaxLine) line.push_back(static_cast<char>(ch));
         break;
     }
-  } while (!complete && DoorCarrier() && g_session.TimeLeft != 0);
-  return Text<255>(line);
+  }
+
+  void SendEcho(bool local) {
+    DoorSendText(local, echo);
+    echo.clear();
+  }
+};
+
+}  // namespace
+
+// The characters are taken as they come, a whole block of those already waiting at once
+// (a flood is read, echoed and drawn in blocks), and handled one by one by the rules above;
+// what follows the end of the line stays waiting for the next answer.
+Text<255> DoorReadLine(bool echo) {
+  LineEdit edit;
+  uint8_t block[kBlock];
+  do {
+    int first = DoorReadChar();
+    // Nothing came (the carrier went or the time ran out): nothing is echoed or added.
+    if (first == kNoChar) break;
+    block[0] = static_cast<uint8_t>(first);
+    std::size_t n = 1 + DoorTakeWaiting(block + 1, kBlock - 1);
+    std::size_t used = 0;
+    while (used < n && !edit.complete) {
+      uint8_t ch = block[used++];
+      if (ch == kEscape) {
+        // A key's sequence is looked for on the line itself, which may still have to bring
+        // the rest of it: the block's rest goes back first.
+        DoorPutBack(block + used, n - used);
+        used = n;
+        edit.SendEcho(echo);
+        if (SkipKeySequence()) break;
+      }
+      edit.Type(ch);
+    }
+    DoorPutBack(block + used, n - used);
+    edit.SendEcho(echo);
+  } while (!edit.complete && DoorCarrier() && g_session.TimeLeft != 0);
+  return Text<255>(edit.line);
 }
 
 }  // namespace tarvik

@@ -4,7 +4,8 @@
 #include "door/door_channel.h"
 #include "door/session_clock.h"
 #include "platform/fossil_port.h"
-#include "run/console.h"
+#include "platform/line_io.h"
+#include "platform/signals.h"
 #include "run/exit_chain.h"
 
 namespace tarvik {
@@ -12,7 +13,9 @@ namespace tarvik {
 void DoorStartup() {
   DESQviewPresent = false;
   g_door = DoorChannelState{};
-  SetFossilLocalScreen(&ConsoleEcho);
+  // A lent line's writes wait for a caller who stopped reading only while the dialogue's time
+  // lasts, and not past a termination signal.
+  SetSendPatience([] { return TerminationSignal() == 0 && DoorStillSending(); });
   // A port still open when the program ends is closed with DTR dropped: the modem hangs up.
   // A line the board lent the door is only given back in the modes it came in.
   InstallExitProcedure([](RunEnding&) {

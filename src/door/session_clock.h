@@ -32,6 +32,9 @@ class SessionTimer {
   // Blocks until one of the handles is readable (negative ones are left out), a run signal
   // arrives, or timeout_ms passes.
   virtual void Wait(std::span<const int> handles, int timeout_ms) = 0;
+  // Blocks until the handle can take output (a negative one never can), a run signal
+  // arrives, or timeout_ms passes.
+  virtual void WaitForRoom(int handle, int timeout_ms) = 0;
 };
 
 // Installs the timer the clock uses (nullptr: the system's); returns the one it replaces.

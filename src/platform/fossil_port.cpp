@@ -1,11 +1,10 @@
 #include "platform/fossil_port.h"
 
 #include <fcntl.h>
-#include <libtelnet.h>
 #include <poll.h>
 #include <termios.h>
 
-#include <charconv>
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -13,59 +12,24 @@
 
 #include "platform/environment.h"
 #include "platform/line_io.h"
+#include "platform/raw_terminal.h"
 #include "platform/serial_speed.h"
+#include "platform/telnet_codec.h"
 
 namespace tarvik {
-
-std::optional<LentLine> ParseLentLine(std::string_view value) {
-  LentLine line;
-  constexpr std::string_view kTelnet = "telnet:";
-  if (value.starts_with(kTelnet)) {
-    line.telnet = true;
-    value.remove_prefix(kTelnet.size());
-  }
-  if (value.empty() || value.size() > 9) return std::nullopt;
-  for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  std::from_chars(value.data(), value.data() + value.size(), line.fd);
-  return line;
-}
 
 namespace {
 
 constexpr std::size_t kReceiveBuffer = 1024;
 constexpr int kDrainMs = 2000;
 
-struct TelnetDeleter {
-  void operator()(telnet_t* t) const { telnet_free(t); }
-};
-
 // One served port.
 class FossilLine {
  public:
-  FossilLine(LentLine lent) : io_(lent.fd) {
-    if (io_.is_tty() && tcgetattr(lent.fd, &found_) == 0) {
-      restore_ = true;
-      termios raw = found_;
-      cfmakeraw(&raw);
-      raw.c_cflag = found_.c_cflag;  // the line's own settings stay until SetLine
-      raw.c_cflag |= CREAD;
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      tcsetattr(lent.fd, TCSANOW, &raw);
-    }
-    if (lent.telnet) {
-      // Proxy mode: the board has negotiated already, so nothing is answered here.
-      static const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
-      telnet_.reset(telnet_init(kNoOptions, &FossilLine::OnTelnetEvent, TELNET_FLAG_PROXY, this));
-    }
-  }
+  FossilLine(LentLine lent) : io_(lent.fd), modes_(lent.fd), telnet_(lent.telnet) {}
 
-  ~FossilLine() {
-    io_.Drain(kDrainMs);
-    if (restore_) tcsetattr(io_.fd(), TCSADRAIN, &found_);
-  }
+  // The output is sent before the terminal gets its modes back.
+  ~FossilLine() { io_.Drain(kDrainMs); }
 
   int fd() const { return io_.fd(); }
 
@@ -104,12 +68,22 @@ class FossilLine {
     }
   }
 
-  void Send(uint8_t ch) {
+  // Takes what is waiting, at most max bytes.
+  std::size_t TakeBlock(uint8_t* buf, std::size_t max) {
+    Pump();
+    std::size_t n = std::min(max, rx_.size());
+    std::copy_n(rx_.begin(), n, buf);
+    rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+  }
+
+  void Send(const uint8_t* bytes, std::size_t n) {
     if (telnet_) {
-      // Doubles 0xFF; the bytes come back through OnTelnetEvent.
-      telnet_send(telnet_.get(), reinterpret_cast<const char*>(&ch), 1);
+      std::string escaped;
+      TelnetEscape(std::span<const uint8_t>(bytes, n), &escaped);
+      io_.WriteAll(reinterpret_cast<const uint8_t*>(escaped.data()), escaped.size());
     } else {
-      io_.WriteAll(&ch, 1);
+      io_.WriteAll(bytes, n);
     }
   }
 
@@ -120,46 +94,23 @@ class FossilLine {
     std::size_t n = io_.ReadAvailable(buf, kReceiveBuffer - rx_.size());
     if (n == 0) return;
     if (telnet_) {
-      telnet_recv(telnet_.get(), reinterpret_cast<const char*>(buf), n);
+      std::string data;
+      decoder_.Decode(std::span<const uint8_t>(buf, n), &data);
+      for (char c : data) {
+        if (enter_.Keep(static_cast<uint8_t>(c))) rx_.push_back(static_cast<uint8_t>(c));
+      }
     } else {
       rx_.insert(rx_.end(), buf, buf + n);
     }
   }
 
-  // CR is one Enter at once; the LF or NUL a telnet client sends after it is dropped.
-  void TakeTelnetData(const char* data, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      uint8_t b = static_cast<uint8_t>(data[i]);
-      if (after_cr_ && (b == '\n' || b == 0)) {
-        after_cr_ = false;
-        continue;
-      }
-      after_cr_ = b == '\r';
-      rx_.push_back(b);
-    }
-  }
-
-  static void OnTelnetEvent(telnet_t*, telnet_event_t* event, void* user) {
-    auto* self = static_cast<FossilLine*>(user);
-    switch (event->type) {
-      case TELNET_EV_DATA:
-        self->TakeTelnetData(event->data.buffer, event->data.size);
-        break;
-      case TELNET_EV_SEND:
-        self->io_.WriteAll(reinterpret_cast<const uint8_t*>(event->data.buffer), event->data.size);
-        break;
-      default:
-        // Commands, negotiations and subnegotiations (window sizes and the like): ignored.
-        break;
-    }
-  }
-
   LineIo io_;
-  std::unique_ptr<telnet_t, TelnetDeleter> telnet_;
+  RawTerminalModes modes_;
+  // The board has negotiated already: commands are dropped, nothing is answered.
+  bool telnet_;
+  TelnetDecoder decoder_;
+  EnterFolder enter_;
   std::deque<uint8_t> rx_;
-  bool after_cr_ = false;
-  termios found_{};
-  bool restore_ = false;
 };
 
 class SystemFossilDriver : public FossilDriver {
@@ -180,13 +131,18 @@ class SystemFossilDriver : public FossilDriver {
     if (FossilLine* line = Find(port)) line->SetRate(code);
   }
 
-  void Send(uint8_t ch, uint16_t port) override {
-    if (FossilLine* line = Find(port)) line->Send(ch);
+  void SendBlock(const uint8_t* bytes, std::size_t n, uint16_t port) override {
+    if (FossilLine* line = Find(port)) line->Send(bytes, n);
   }
 
   uint8_t Receive(uint16_t port) override {
     FossilLine* line = Find(port);
     return line != nullptr ? line->Take() : 0;
+  }
+
+  std::size_t ReadBlock(uint8_t* buf, std::size_t max, uint16_t port) override {
+    FossilLine* line = Find(port);
+    return line != nullptr ? line->TakeBlock(buf, max) : 0;
   }
 
   uint16_t Status(uint16_t port) override {
@@ -206,13 +162,6 @@ class SystemFossilDriver : public FossilDriver {
 
   void DeInit(uint16_t port) override { lines_.erase(port); }
 
-  void LocalWrite(uint8_t ch) override {
-    char c = static_cast<char>(ch);
-    if (local_screen_ != nullptr) local_screen_(std::string_view(&c, 1));
-  }
-
-  void SetLocalScreen(LocalScreenWriter writer) { local_screen_ = writer; }
-
   int WaitHandle(uint16_t port) override {
     FossilLine* line = Find(port);
     return line != nullptr ? line->fd() : -1;
@@ -227,7 +176,6 @@ class SystemFossilDriver : public FossilDriver {
   }
 
   std::map<uint16_t, std::unique_ptr<FossilLine>> lines_;
-  LocalScreenWriter local_screen_ = nullptr;
 };
 
 SystemFossilDriver& TheSystemFossil() {
@@ -239,10 +187,6 @@ SystemFossilDriver& TheSystemFossil() {
 
 FossilDriver& SystemFossil() {
   return TheSystemFossil();
-}
-
-void SetFossilLocalScreen(LocalScreenWriter writer) {
-  TheSystemFossil().SetLocalScreen(writer);
 }
 
 }  // namespace tarvik

@@ -1,74 +1,39 @@
 #include "platform/loopback_bridge.h"
 
 #include <arpa/inet.h>
-#include <libtelnet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include <string>
+
 #include "platform/line_io.h"
+#include "platform/raw_terminal.h"
+#include "platform/telnet_codec.h"
 
 namespace tarvik {
 
 constexpr std::size_t kChunk = 4096;
 
-struct LoopbackBridge::Modes {
-  termios found{};
-};
-
-// Proxy mode, as the door's own telnet line: the board negotiated already, nothing is answered.
+// The board negotiated already: the caller's telnet commands are dropped, nothing is answered.
 struct LoopbackBridge::Telnet {
-  explicit Telnet(LoopbackBridge* bridge) {
-    static const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
-    t = telnet_init(kNoOptions, &Telnet::OnEvent, TELNET_FLAG_PROXY, bridge);
-  }
-  ~Telnet() { telnet_free(t); }
-
-  static void OnEvent(telnet_t*, telnet_event_t* event, void* user) {
-    auto* bridge = static_cast<LoopbackBridge*>(user);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(event->data.buffer);
-    switch (event->type) {
-      case TELNET_EV_DATA:  // from the caller, commands taken out
-        if (bridge->conn_fd_ >= 0) {
-          LineIo(bridge->conn_fd_).WriteAll(bytes, event->data.size);
-        }
-        break;
-      case TELNET_EV_SEND:  // to the caller, 0xFF doubled
-        bridge->WriteToLine(bytes, event->data.size);
-        break;
-      default:
-        break;
-    }
-  }
-
-  telnet_t* t = nullptr;
+  TelnetDecoder decoder;
 };
 
 LoopbackBridge::LoopbackBridge(LentLine line)
-    : line_(line), line_io_(std::make_unique<LineIo>(line.fd)) {
-  if (line_.telnet) telnet_ = std::make_unique<Telnet>(this);
-  found_ = std::make_unique<Modes>();
-  if (isatty(line_.fd) == 1 && tcgetattr(line_.fd, &found_->found) == 0) {
-    termios raw = found_->found;
-    cfmakeraw(&raw);
-    raw.c_cflag = found_->found.c_cflag | CREAD;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(line_.fd, TCSANOW, &raw);
-  } else {
-    found_.reset();
-  }
+    : line_(line),
+      line_io_(std::make_unique<LineIo>(line.fd)),
+      modes_(std::make_unique<RawTerminalModes>(line.fd)) {
+  if (line_.telnet) telnet_ = std::make_unique<Telnet>();
 }
 
 LoopbackBridge::~LoopbackBridge() {
   CloseConnection();
   if (listen_fd_ >= 0) close(listen_fd_);
-  if (found_) tcsetattr(line_.fd, TCSADRAIN, &found_->found);
 }
 
 uint16_t LoopbackBridge::Listen() {
@@ -129,7 +94,9 @@ void LoopbackBridge::FromCaller() {
     return;
   }
   if (telnet_) {
-    telnet_recv(telnet_->t, reinterpret_cast<const char*>(buf), n);
+    std::string data;
+    telnet_->decoder.Decode({buf, n}, &data);
+    LineIo(conn_fd_).WriteAll(reinterpret_cast<const uint8_t*>(data.data()), data.size());
   } else {
     LineIo(conn_fd_).WriteAll(buf, n);
   }
@@ -148,7 +115,9 @@ void LoopbackBridge::FromEmulator() {
 void LoopbackBridge::ToCaller(const uint8_t* bytes, std::size_t n) {
   if (caller_gone_) return;
   if (telnet_) {
-    telnet_send(telnet_->t, reinterpret_cast<const char*>(bytes), n);
+    std::string escaped;
+    TelnetEscape({bytes, n}, &escaped);
+    WriteToLine(reinterpret_cast<const uint8_t*>(escaped.data()), escaped.size());
   } else {
     WriteToLine(bytes, n);
   }

@@ -8,11 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fossil_port.h"
+#include "platform/lent_line.h"
 
 namespace tarvik {
 
 class LineIo;
+class RawTerminalModes;
 
 class LoopbackBridge {
  public:
@@ -43,9 +44,9 @@ class LoopbackBridge {
   int conn_fd_ = -1;
   bool gone_ = false;
   bool caller_gone_ = false;
+  // The lent terminal, if it is one, is raw while bridged and given back as found.
+  std::unique_ptr<RawTerminalModes> modes_;
   std::unique_ptr<Telnet> telnet_;
-  struct Modes;
-  std::unique_ptr<Modes> found_;
 };
 
 }  // namespace tarvik

@@ -14,7 +14,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
-#include "platform/fossil_port.h"
+#include "platform/lent_line.h"
 #include "platform/host_path.h"
 
 extern char** environ;

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
@@ -17,34 +18,9 @@
 
 namespace tarvik {
 
-std::string SerialDevicePath(int port) {
-  auto named = GetEnv("TARVIK_COM" + std::to_string(port));
-  if (named && !named->empty()) return *named;
-  return "/dev/ttyS" + std::to_string(port - 1);
-}
-
 namespace {
 
 constexpr int kDrainMs = 2000;
-
-bool SetUpLine(int fd, speed_t speed, char parity, uint8_t data_bits, uint8_t stop_bits) {
-  termios t{};
-  if (tcgetattr(fd, &t) != 0) return false;
-  // Whatever modes the device was left in, it becomes a raw 8-bit line. Modem lines do not
-  // govern it (carrier is read from them), and closing it keeps DTR as it is.
-  cfmakeraw(&t);
-  t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | HUPCL | CRTSCTS);
-  static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-  if (data_bits < 5 || data_bits > 8) return false;
-  t.c_cflag |= kSizes[data_bits - 5] | CREAD | CLOCAL;
-  if (parity == 'E' || parity == 'e') t.c_cflag |= PARENB;
-  if (parity == 'O' || parity == 'o') t.c_cflag |= PARENB | PARODD;
-  if (stop_bits == 2) t.c_cflag |= CSTOPB;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  cfsetspeed(&t, speed);
-  return tcsetattr(fd, TCSANOW, &t) == 0;
-}
 
 struct OpenPort {
   int fd = -1;
@@ -88,13 +64,8 @@ class SystemSerial : public SerialLibrary {
     if (port < 1 || port > 4 || ports_[port]) return false;
     auto speed = SpeedForRate(rate);
     if (!speed) return false;
-    std::string device = SerialDevicePath(port);
-    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenSerialLine(SerialDevicePath(port), *speed, parity, data_bits, stop_bits);
     if (fd < 0) return false;
-    if (isatty(fd) != 1 || !SetUpLine(fd, *speed, parity, data_bits, stop_bits)) {
-      close(fd);
-      return false;
-    }
     if (raise) {
       int lines = TIOCM_DTR | TIOCM_RTS;
       ioctl(fd, TIOCMBIS, &lines);  // a device without modem lines refuses; that is fine
@@ -136,15 +107,15 @@ class SystemSerial : public SerialLibrary {
     return status;
   }
 
-  bool SerialPut(int16_t port, uint8_t byte) override {
+  std::size_t SerialWrite(int16_t port, const uint8_t* bytes, std::size_t n) override {
     OpenPort* p = Find(port);
-    if (p == nullptr) return false;
+    if (p == nullptr) return 0;
     p->Pump();
-    if (p->io.hung_up()) return true;  // the line is gone; the byte goes with it
-    if (p->tx.size() >= p->tx_size) return false;
-    p->tx.push_back(byte);
+    if (p->io.hung_up()) return n;  // the line is gone; the bytes go with it
+    std::size_t queued = std::min(n, p->tx_size - std::min(p->tx_size, p->tx.size()));
+    p->tx.insert(p->tx.end(), bytes, bytes + queued);
     p->Pump();
-    return true;
+    return queued;
   }
 
   bool SerialPeek(int16_t port, uint8_t& byte) override {
@@ -165,6 +136,16 @@ class SystemSerial : public SerialLibrary {
     byte = p->rx.front();
     p->rx.pop_front();
     return true;
+  }
+
+  std::size_t SerialRead(int16_t port, uint8_t* buf, std::size_t max) override {
+    OpenPort* p = Find(port);
+    if (p == nullptr) return 0;
+    p->Pump();
+    std::size_t n = std::min(max, p->rx.size());
+    std::copy_n(p->rx.begin(), n, buf);
+    p->rx.erase(p->rx.begin(), p->rx.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
   }
 
   void CloseAll() override {

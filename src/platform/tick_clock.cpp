@@ -3,15 +3,44 @@
 #include <time.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/wait.h"
 
 namespace tarvik {
 namespace {
 
+constexpr uint32_t kTicksPerDay = kLastTickOfDay + 1;
+
+// A test switch: TARVIK_TEST_CLOCK_RATE=N makes the clock run N times as fast from its first
+// reading on, so that a test sees the dialogue's five minutes pass in seconds.
+uint32_t ClockRate() {
+  const char* value = std::getenv("TARVIK_TEST_CLOCK_RATE");
+  long rate = value != nullptr ? std::strtol(value, nullptr, 10) : 1;
+  return rate > 1 && rate <= 10000 ? static_cast<uint32_t>(rate) : 1;
+}
+
 class SystemTimer : public SessionTimer {
  public:
   uint32_t Ticks() override {
+    uint32_t now = TicksOfDay();
+    if (rate_ == 1) return now;
+    if (!started_) {
+      start_ = now;
+      started_ = true;
+    }
+    uint64_t elapsed = (now + kTicksPerDay - start_) % kTicksPerDay;
+    return static_cast<uint32_t>((start_ + elapsed * rate_) % kTicksPerDay);
+  }
+
+  void Wait(std::span<const int> handles, int timeout_ms) override {
+    WaitForInput(handles, timeout_ms);
+  }
+
+  void WaitForRoom(int handle, int timeout_ms) override { WaitForOutput(handle, timeout_ms); }
+
+ private:
+  static uint32_t TicksOfDay() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -25,9 +54,9 @@ class SystemTimer : public SessionTimer {
     return ticks > kLastTickOfDay ? kLastTickOfDay : static_cast<uint32_t>(ticks);
   }
 
-  void Wait(std::span<const int> handles, int timeout_ms) override {
-    WaitForInput(handles, timeout_ms);
-  }
+  uint32_t rate_ = ClockRate();
+  bool started_ = false;
+  uint32_t start_ = 0;
 };
 
 }  // namespace

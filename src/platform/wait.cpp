@@ -9,11 +9,9 @@
 
 namespace tarvik {
 
-bool WaitForInput(std::span<const int> handles, int timeout_ms) {
-  std::vector<pollfd> fds;
-  for (int h : handles) {
-    if (h >= 0) fds.push_back(pollfd{h, POLLIN, 0});
-  }
+namespace {
+
+bool Wait(std::vector<pollfd>& fds, int timeout_ms) {
   // The run signals are blocked everywhere else; here they may arrive and end the wait.
   sigset_t mask;
   sigprocmask(SIG_SETMASK, nullptr, &mask);
@@ -26,6 +24,22 @@ bool WaitForInput(std::span<const int> handles, int timeout_ms) {
     limit = &timeout;
   }
   return ppoll(fds.data(), fds.size(), limit, &mask) > 0;
+}
+
+}  // namespace
+
+bool WaitForInput(std::span<const int> handles, int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (int h : handles) {
+    if (h >= 0) fds.push_back(pollfd{h, POLLIN, 0});
+  }
+  return Wait(fds, timeout_ms);
+}
+
+bool WaitForOutput(int handle, int timeout_ms) {
+  std::vector<pollfd> fds;
+  if (handle >= 0) fds.push_back(pollfd{handle, POLLOUT, 0});
+  return Wait(fds, timeout_ms);
 }
 
 }  // namespace tarvik

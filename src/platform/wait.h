@@ -8,5 +8,7 @@ namespace tarvik {
 
 // Returns true when a descriptor is ready; negative descriptors are left out.
 bool WaitForInput(std::span<const int> handles, int timeout_ms);
+// The same wait for room to write on one descriptor (a negative one only sleeps).
+bool WaitForOutput(int handle, int timeout_ms);
 
 }  // namespace tarvik

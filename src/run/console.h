@@ -28,8 +28,8 @@ class Console {
   // Hands the terminal to a child program in the modes found at start, and takes it back.
   virtual void Suspend() {}
   virtual void Resume() {}
-  // Bytes sent to the caller, shown on the console's terminal exactly as they are (the
-  // terminal interprets escape sequences itself); they bypass the screen model.
+  // Bytes sent to the caller, shown on the console's screen as the caller's terminal shows
+  // them (see CallerEcho); never passed to the console's terminal as they are.
   virtual void Echo(std::string_view bytes) { (void)bytes; }
 };
 

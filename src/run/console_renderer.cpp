@@ -145,8 +145,14 @@ void AnsiRenderer::Finish() {
   placed_ = true;
 }
 
-void AnsiRenderer::Echoed(std::string_view) {
-  Forget();
+void AnsiRenderer::HandOver() {
+  UseAttribute(kDefaultAttribute);
+  // No line end: on a full screen it would scroll the drawn text away.
+  MoveTo(screen_.cursor_x(), screen_.cursor_y());
+  out_ += "\x1b[?25h";
+  want_x_ = term_x_;
+  want_y_ = term_y_;
+  placed_ = true;
 }
 
 void PlainLineRenderer::EndLine() {
@@ -195,14 +201,6 @@ void PlainLineRenderer::Cleared(const Window& w) {
   EndLine();
   expect_x_ = w.left;
   expect_y_ = w.top;
-}
-
-void PlainLineRenderer::Echoed(std::string_view bytes) {
-  if (bytes.empty()) return;
-  has_text_ = bytes.back() != '\n';
-  wrapping_ = false;
-  spaces_ = 0;
-  expect_x_ = expect_y_ = -1;
 }
 
 }  // namespace tarvik

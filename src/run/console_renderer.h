@@ -18,8 +18,9 @@ class ConsoleRenderer : public ScreenObserver {
   virtual void Redraw() = 0;
   // The end of the console's use: cursor visible, below the text, default colours.
   virtual void Finish() = 0;
-  // Bytes that went to the output without the model.
-  virtual void Echoed(std::string_view bytes) = 0;
+  // The terminal goes to a child program for a while: the screen stays exactly as drawn, with
+  // the cursor where the model has it, visible, and default colours.
+  virtual void HandOver() = 0;
 
  protected:
   explicit ConsoleRenderer(const ScreenModel& screen) : screen_(screen) {}
@@ -41,7 +42,7 @@ class AnsiRenderer : public ConsoleRenderer {
   void Bell() override { out_ += '\a'; }
   void Redraw() override;
   void Finish() override;
-  void Echoed(std::string_view bytes) override;
+  void HandOver() override;
 
  private:
   void BeforeTake() override;
@@ -73,7 +74,7 @@ class PlainLineRenderer : public ConsoleRenderer {
   void LineFed() override;
   void Redraw() override { expect_x_ = -1; }
   void Finish() override { EndLine(); }
-  void Echoed(std::string_view bytes) override;
+  void HandOver() override { EndLine(); }
 
  private:
   void EndLine();

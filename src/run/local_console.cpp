@@ -9,6 +9,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_keys.h"
 #include "platform/wait.h"
+#include "run/caller_echo.h"
 #include "run/console.h"
 #include "run/console_renderer.h"
 #include "run/console_target.h"
@@ -123,7 +124,7 @@ class LocalConsole : public Console {
 
   void Suspend() override {
     Send();
-    if (renderer_) renderer_->Finish();
+    if (renderer_) renderer_->HandOver();
     Send();
     device_->GiveBack();
   }
@@ -139,10 +140,8 @@ class LocalConsole : public Console {
 
   void Echo(std::string_view bytes) override {
     CheckTermination();
-    if (!renderer_) return;
+    echo_.Feed(bytes);
     Send();
-    device_->Write(bytes);
-    renderer_->Echoed(bytes);
   }
 
   // The exit procedure: the terminal as it was found, the cursor visible below the text.
@@ -197,6 +196,7 @@ class LocalConsole : public Console {
 
   std::unique_ptr<ConsoleDevice> device_;
   ScreenModel screen_;
+  CallerEcho echo_{screen_};
   std::unique_ptr<ConsoleRenderer> renderer_;
   KeyDecoder keys_;
   std::deque<PcKey> ready_;

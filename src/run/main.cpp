@@ -4,6 +4,7 @@
 
 #include "check/check_board.h"
 #include "platform/signals.h"
+#include "platform/standard_descriptors.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarvik::OpenMissingStandardDescriptors();
   std::vector<std::string> params(argv + 1, argv + argc);
   // Recognised only as the sole parameter: a board never passes them, so one or two
   // parameters keep their meaning as the configuration file and the speed.

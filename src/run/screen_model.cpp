@@ -37,6 +37,24 @@ void ScreenModel::GotoXY(int column, int row) {
   if (observer_) observer_->CursorMoved(x_, y_);
 }
 
+void ScreenModel::PlaceCursor(int x, int y) {
+  x_ = std::clamp(x, window_.left, window_.right);
+  y_ = std::clamp(y, window_.top, window_.bottom);
+  if (observer_) observer_->CursorMoved(x_, y_);
+}
+
+void ScreenModel::Erase(int x0, int y0, int x1, int y1) {
+  for (int y = std::max(y0, window_.top); y <= std::min(y1, window_.bottom); ++y) {
+    int from = y == y0 ? std::max(x0, window_.left) : window_.left;
+    int to = y == y1 ? std::min(x1, window_.right) : window_.right;
+    for (int x = from; x <= to; ++x) {
+      CellAt(x, y) = Cell{' ', attr_};
+      if (observer_) observer_->CellChanged(x, y, At(x, y));
+    }
+  }
+  if (observer_) observer_->CursorMoved(x_, y_);
+}
+
 void ScreenModel::Clear() {
   for (int y = window_.top; y <= window_.bottom; ++y) {
     for (int x = window_.left; x <= window_.right; ++x) {

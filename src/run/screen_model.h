@@ -45,7 +45,12 @@ class ScreenModel {
   void ResetWindow();
 
   void GotoXY(int column, int row);  // 1-based, relative to the window
+  // 0-based screen position, brought inside the window.
+  void PlaceCursor(int x, int y);
   void Clear();
+  // Blanks the window's cells from (x0, y0) to (x1, y1) in reading order, both included, in
+  // the current attribute; the cursor stays.
+  void Erase(int x0, int y0, int x1, int y1);
   void Write(std::string_view text);
   void SetAttribute(uint8_t attr) { attr_ = attr; }
 

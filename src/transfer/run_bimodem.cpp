@@ -10,6 +10,7 @@
 #include "util/file_size.h"
 #include "util/run_end.h"
 #include "util/run_program.h"
+#include "util/strings.h"
 
 namespace tarvik {
 namespace {
@@ -52,7 +53,8 @@ void RunBimodem() {
   ConsoleGotoXY(1, 1);
   ConsoleWrite(BimodemScreenLine(g_run.BiModemProgram, values));
   ConsoleGotoXY(1, 25);
-  ConsoleWrite("Current Caller: " + g_run.Caller.UserName());
+  // The name is the caller's own: shown without line breaks, which would move the screen.
+  ConsoleWrite("Current Caller: " + CleanLineText(g_run.Caller.UserName()));
   LaunchAndJudge(g_run.BiModemProgram.str() + tail);
 }
 

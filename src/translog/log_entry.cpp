@@ -1,6 +1,8 @@
 #include "translog/log_entry.h"
 
+#include "platform/board_path.h"
 #include "util/date_time.h"
+#include "util/file_size.h"
 #include "util/strings.h"
 
 namespace tarvik {
@@ -21,7 +23,13 @@ DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name
   entry.Time =
       FormatTime("hh:mm:ss", TimeFromHMS(record.Hours(), record.Minutes(), record.Seconds()));
   entry.Path = name;
+  entry.OnBoard = OnTheBoard(name);
   return entry;
+}
+
+bool EntryFileSizeKB(const DownloadEntry& entry, int16_t& kb) {
+  kb = 0;
+  return entry.OnBoard && FileSizeKB(entry.Path.str(), kb);
 }
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 // time as text, the description trimmed and cut.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "translog/transfer_lists.h"
@@ -18,7 +19,11 @@ std::string LoggedName(const TransferLogRecord& record);
 // character that is a blank stays).
 std::string LoggedDescription(const TransferLogRecord& record);
 
-// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path.
+// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path, and whether it is on the board.
 DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name);
+
+// The entry's file looked up as FileSizeKB does, but only where the caller's side may name
+// files: a path off the board is a file that is not found (kb becomes 0).
+bool EntryFileSizeKB(const DownloadEntry& entry, int16_t& kb);
 
 }  // namespace tarvik

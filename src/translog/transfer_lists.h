@@ -15,6 +15,9 @@ struct DownloadEntry {
   Text<40> Date;  // "dd-nnn-yy"
   Text<40> Time;  // "hh:mm:ss"
   Text<79> Path;  // every component in 8.3 form, upper case
+  // The path names a place on the board. One that does not (a ".." in it, a host path, a
+  // link that leads elsewhere) is booked as a file that does not exist.
+  bool OnBoard = true;
 };
 
 struct UploadEntry : DownloadEntry {

@@ -35,10 +35,32 @@ class TransferLogRecord {
   std::string FileName() const { return Field(kFileNameAt, kFileNameWidth); }
   std::string Description() const { return Field(kDescriptionAt, kDescriptionWidth); }
 
+  // For a program that writes the log: a name or description longer than its field keeps
+  // its first characters; a shorter one is ended by NUL bytes.
+  void SetDate(uint8_t day, uint8_t month, int16_t year) {
+    bytes_[0] = day;
+    bytes_[1] = month;
+    PutS16(bytes_, 2, year);
+  }
+  void SetTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
+    bytes_[5] = seconds;
+    bytes_[6] = minutes;
+    bytes_[7] = hours;
+  }
+  void SetDirection(char direction) { bytes_[8] = static_cast<uint8_t>(direction); }
+  void SetStatus(char status) { bytes_[88] = static_cast<uint8_t>(status); }
+  void SetFileName(std::string_view name) { SetField(kFileNameAt, kFileNameWidth, name); }
+  void SetDescription(std::string_view text) { SetField(kDescriptionAt, kDescriptionWidth, text); }
+
  private:
   std::string Field(std::size_t at, std::size_t width) const {
     std::string_view field(reinterpret_cast<const char*>(bytes_.data()) + at, width);
     return std::string(field.substr(0, field.find('\0')));
+  }
+  void SetField(std::size_t at, std::size_t width, std::string_view text) {
+    for (std::size_t i = 0; i < width; ++i) {
+      bytes_[at + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    }
   }
 
   std::array<uint8_t, kSize> bytes_{};

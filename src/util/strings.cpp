@@ -89,6 +89,14 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+std::string CleanLineText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n' || c == '\0' || c == '\x1A') c = ' ';
+  }
+  return out;
+}
+
 std::string ShortenName(std::string_view name) {
   std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return std::string(name.substr(0, kNameWidth));

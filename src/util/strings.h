@@ -29,6 +29,10 @@ char UpCaseChar(char c);
 
 std::string UpperCase(std::string_view s);
 
+// Text from the caller's side made safe for a line of a text file or the screen: CR, LF, NUL
+// and 0x1A (the end mark) each become a space, so it can neither end nor forge a line.
+std::string CleanLineText(std::string_view s);
+
 // Cuts every component of a DOS path to 8.3 form; delimiters are NUL, ':' and '\' only.
 std::string ShortenPath(std::string_view path);
 

@@ -28,8 +28,6 @@ class BooksStepTest : public ::testing::Test {
     g_run.DownloadKB = 0;
     dir.Write("UP/.keep", "");
     dir.Write("FILES/.keep", "");
-    // As the door's start-up does: what the line's driver shows locally is the console's echo.
-    SetFossilLocalScreen(&ConsoleEcho);
   }
 
   void AddUpload(const std::string& path, const std::string& description,

@@ -1,5 +1,6 @@
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
+#include "util/strings.h"
 
 namespace tarvik::test {
 namespace {
@@ -31,12 +32,16 @@ TEST_F(ReadCallerTest, KeepsTheWholeRecordAndTakesTheName) {
   EXPECT_EQ(Row1(), "Reading ExitInfo.BBS");
 }
 
-TEST_F(ReadCallerTest, ANameLengthPastTheRecordTakesOnlyTheRecordsBytes) {
+TEST_F(ReadCallerTest, ANameLengthPastTheFieldTakesOnlyTheFieldsBytes) {
   std::string record = MakeExitInfo(CallerSpec{});
-  record[241] = static_cast<char>(255);
-  dir.Write("ExitInfo.BBS", record);
-  ASSERT_TRUE(RunStep(ReadConfig).returned());
-  EXPECT_EQ(g_run.CallerName, record.substr(242));
+  for (int length : {36, 255}) {
+    SCOPED_TRACE(length);
+    record[241] = static_cast<char>(length);
+    dir.Write("ExitInfo.BBS", record);
+    ASSERT_TRUE(RunStep(ReadConfig).returned());
+    EXPECT_EQ(g_run.Caller.UserName(), record.substr(242, 35));
+    EXPECT_EQ(g_run.CallerName, CleanLineText(record.substr(242, 35)));
+  }
 }
 
 TEST_F(ReadCallerTest, AShortRecordIsAShortReadFailure) {

@@ -8,7 +8,6 @@
 #include "door/recording_backends.h"
 #include "door/session_clock.h"
 #include "support/recording_console.h"
-#include "support/step_outcome.h"
 
 namespace tarvik::test {
 namespace {
@@ -29,8 +28,17 @@ class DoorChannelTest : public ::testing::Test {
   CallerSide& Caller(bool fossil) {
     return fossil ? backends.fossil.caller : backends.serial.caller;
   }
-  const std::string& Local(bool fossil) {
-    return fossil ? backends.fossil.local : backends.echo.bytes;
+  // What the local screen was given: the console's echo, in both modes.
+  const std::string& Local() { return console.echoed; }
+  // What still waits on the line for the next read, taken.
+  static std::string Waiting() {
+    std::string left;
+    uint8_t buf[64];
+    for (std::size_t n = DoorTakeWaiting(buf, sizeof buf); n > 0;
+         n = DoorTakeWaiting(buf, sizeof buf)) {
+      left.append(reinterpret_cast<const char*>(buf), n);
+    }
+    return left;
   }
 
   RecordingConsole console;
@@ -70,8 +78,6 @@ TEST_F(DoorChannelTest, PortTextChoosesTheBackEnd) {
     EXPECT_EQ(g_door.FossilActive, c.fossil_mode);
     EXPECT_EQ(fresh.fossil.calls, c.fossil_calls);
     EXPECT_EQ(fresh.serial.calls, c.serial_calls);
-    // The echo stream is open exactly in direct mode after a successful open.
-    EXPECT_EQ(fresh.echo.is_open, c.opened && !c.fossil_mode);
   }
 }
 
@@ -111,6 +117,7 @@ TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
   for (bool fossil : {true, false}) {
     SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
     RecordingBackends fresh;
+    console.echoed.clear();
     if (fossil) fresh.fossil.served = {0};
     ASSERT_TRUE(DoorOpen("COM1", "2400"));
     DoorSendLine(true, "abc");
@@ -119,7 +126,7 @@ TEST_F(DoorChannelTest, LinesEndInLineFeedThenReturnAndClearIsFourBytes) {
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
     EXPECT_EQ(caller.sent, "abc\n\r\x1b[2Jquiet");
     // Only what was sent with echo reaches the local screen, byte for byte.
-    EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, "abc\n\r\x1b[2J");
+    EXPECT_EQ(Local(), "abc\n\r\x1b[2J");
   }
 }
 
@@ -135,6 +142,11 @@ TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
       {"ab\x1b", "", "ab\x1b", ""},
       {"\n", "", "\n", ""},
       {"\b\bx\r", "x", "\b\bx\r", ""},
+      // DEL, the Backspace key of many terminals, edits and echoes as a backspace.
+      {"ab\x7f"
+       "c\r",
+       "ac", "ab\bc\r", ""},
+      {"\x7fx\x7f\x7fy\r", "y", "\bx\b\by\r", ""},
       {"a\x01\r", "a\x01", "a\x01\r", ""},
       {std::string(300, 'x') + "\r", std::string(255, 'x'), std::string(300, 'x') + "\r", ""},
       // Keys sent as escape sequences are one key each and are ignored.
@@ -145,21 +157,43 @@ TEST_F(DoorChannelTest, ReadLineEditsAsTheCallerTypes) {
       // An escape followed by anything else is a lone escape; the rest is the next answer.
       {"ab\x1bxy\r", "", "ab\x1b", "xy\r"},
       {"ab\rcd\r", "ab", "ab\r", "cd\r"},
+      {"ab\ncd\x1b[Aef\r", "ab", "ab\n", "cd\x1b[Aef\r"},
+      {std::string(254, 'y') + "\b\x7fzz\rrest", std::string(252, 'y') + "zz",
+       std::string(254, 'y') + "\b\bzz\r", "rest"},
   };
+  // The caller's bytes arrive in blocks of every size: one at a time, cut anywhere (in
+  // the middle of a key's sequence too), or all at once. The rules do not notice.
+  const std::size_t blocks[] = {1, 2, 3, 7, static_cast<std::size_t>(-1)};
   for (bool fossil : {true, false}) {
-    for (const LineCase& c : cases) {
-      SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + c.typed);
-      RecordingBackends fresh;
-      if (fossil) fresh.fossil.served = {0};
-      ASSERT_TRUE(DoorOpen("COM1", "2400"));
-      CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
-      caller.Type(c.typed);
-      EXPECT_EQ(DoorReadLine(true).str(), c.line);
-      EXPECT_EQ(caller.sent, c.echoed);
-      EXPECT_EQ(fossil ? fresh.fossil.local : fresh.echo.bytes, c.echoed);
-      EXPECT_EQ(std::string(caller.incoming.begin(), caller.incoming.end()), c.left);
+    for (std::size_t block : blocks) {
+      for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::string(fossil ? "FOSSIL " : "direct ") + std::to_string(block) + " " +
+                     c.typed);
+        RecordingBackends fresh;
+        console.echoed.clear();
+        if (fossil) fresh.fossil.served = {0};
+        ASSERT_TRUE(DoorOpen("COM1", "2400"));
+        CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+        caller.block_limit = block;
+        caller.Type(c.typed);
+        EXPECT_EQ(DoorReadLine(true).str(), c.line);
+        EXPECT_EQ(caller.sent, c.echoed);
+        EXPECT_EQ(Local(), c.echoed);
+        EXPECT_EQ(Waiting(), c.left);
+      }
     }
   }
+}
+
+// A flood of the caller's bytes is read, echoed and drawn in blocks, not one at a time.
+TEST_F(DoorChannelTest, AFloodGoesBackInBlocks) {
+  Open(true);
+  std::string flood(100000, 'x');
+  backends.fossil.caller.Type(flood + "\r");
+  EXPECT_EQ(DoorReadLine(true).str(), std::string(255, 'x'));
+  EXPECT_EQ(backends.fossil.caller.sent, flood + "\r");
+  EXPECT_LT(backends.fossil.send_calls, 100);
+  EXPECT_EQ(console.echoed, flood + "\r");
 }
 
 TEST_F(DoorChannelTest, LocalKeyWinsOverWaitingCallerCharacter) {
@@ -174,10 +208,11 @@ TEST_F(DoorChannelTest, LostCarrierEndsEveryOperationWithoutMadeUpCharacters) {
   for (bool fossil : {true, false}) {
     SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
     RecordingBackends fresh;
+    console.echoed.clear();
     if (fossil) fresh.fossil.served = {0};
     ASSERT_TRUE(DoorOpen("COM1", "2400"));
     CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
-    const std::string& local = fossil ? fresh.fossil.local : fresh.echo.bytes;
+    const std::string& local = Local();
 
     // Half an answer, then the line drops: what was typed is kept, nothing is added.
     caller.Type("ab");
@@ -205,7 +240,56 @@ TEST_F(DoorChannelTest, DirectSendWaitsOutFullQueueButDropsWithoutCarrier) {
   DoorSendChar(true, 'y');
   EXPECT_EQ(backends.serial.put_calls, 1);
   EXPECT_EQ(backends.serial.caller.sent, "x");
-  EXPECT_EQ(backends.echo.bytes, "y");  // the local screen still shows it
+  EXPECT_EQ(console.echoed, "y");  // the local screen still shows it
+}
+
+// A caller who stops reading fills the queue for good: the send waits, sleeping, only until
+// the dialogue's time is up; then the line counts as lost and nothing more is offered.
+TEST_F(DoorChannelTest, DirectSendGivesTheLineUpWhenTheDialoguesTimeIsUp) {
+  Open(false);
+  backends.serial.queue_full_for = 1 << 30;
+  timer.seconds_per_wait = 1;
+  DoorSendChar(true, 'x');
+  EXPECT_EQ(g_session.TimeLeft, 0);
+  EXPECT_TRUE(g_door.LineLost);
+  EXPECT_FALSE(DoorCarrier());
+  EXPECT_GT(timer.room_waits, 200);  // slept between offers, no spinning
+  int offered = backends.serial.put_calls;
+  DoorSendText(true, "more");
+  EXPECT_EQ(backends.serial.put_calls, offered);
+  EXPECT_EQ(console.echoed, "xmore");  // the local screen still shows it
+  EXPECT_EQ(DoorReadChar(), kNoChar);
+  ASSERT_TRUE(DoorOpen("COM1", "2400"));
+  EXPECT_FALSE(g_door.LineLost);  // a new opening starts with the line there
+}
+
+TEST_F(DoorChannelTest, PurgeDropsWhatTheCallerSentSoFar) {
+  for (bool fossil : {true, false}) {
+    SCOPED_TRACE(fossil ? "FOSSIL" : "direct");
+    RecordingBackends fresh;
+    if (fossil) fresh.fossil.served = {0};
+    ASSERT_TRUE(DoorOpen("COM1", "2400"));
+    CallerSide& caller = fossil ? fresh.fossil.caller : fresh.serial.caller;
+    caller.Type(
+        "**\x18"
+        "B0100000023be50\r");
+    DoorPurgeInput();
+    EXPECT_TRUE(caller.incoming.empty());
+    EXPECT_FALSE(DoorCharReady());
+    EXPECT_EQ(caller.sent, "");
+  }
+}
+
+TEST_F(DoorChannelTest, SkipToTakesUpToTheStopAndLeavesTheRest) {
+  Open(true);
+  backends.fossil.caller.block_limit = 3;
+  backends.fossil.caller.Type(std::string(5000, 'n') + "\rcd\r");
+  EXPECT_TRUE(DoorSkipTo('\r'));
+  EXPECT_EQ(Waiting(), "cd\r");
+  backends.fossil.caller.Type("abc");
+  EXPECT_FALSE(DoorSkipTo('\r'));
+  EXPECT_EQ(Waiting(), "");
+  EXPECT_EQ(backends.fossil.caller.sent, "");
 }
 
 TEST_F(DoorChannelTest, ReadCharEndsWhenTimeOrPatienceRunsOut) {
@@ -238,7 +322,6 @@ TEST_F(DoorChannelTest, CloseKeepsTheCallAndTheEndOfTheProgramDropsIt) {
   DoorClose();
   EXPECT_EQ(backends.serial.calls.back(), "SerialClose 1 keep");
   EXPECT_TRUE(backends.serial.dtr);
-  EXPECT_FALSE(backends.echo.is_open);
 
   ASSERT_TRUE(DoorOpen("COM1", "2400"));
   backends.serial.CloseAll();
@@ -249,13 +332,6 @@ TEST_F(DoorChannelTest, CloseKeepsTheCallAndTheEndOfTheProgramDropsIt) {
   ASSERT_TRUE(DoorOpen("COM3", "2400"));
   DoorClose();
   EXPECT_EQ(fossil.fossil.calls.back(), "DeInit 2");
-}
-
-TEST_F(DoorChannelTest, FailingEchoStreamIsARunTimeFailure) {
-  backends.echo.open_error = 5;
-  StepOutcome outcome = RunStep([] { DoorOpen("COM1", "2400"); });
-  EXPECT_TRUE(outcome.failed());
-  EXPECT_EQ(outcome.failure_code, 5);
 }
 
 }  // namespace

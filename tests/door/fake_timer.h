@@ -23,10 +23,15 @@ class FakeTimer : public SessionTimer {
     longest_wait_ms = timeout_ms > longest_wait_ms ? timeout_ms : longest_wait_ms;
     ticks += static_cast<uint32_t>(std::lround(seconds_per_wait * 18.21));
   }
+  void WaitForRoom(int, int timeout_ms) override {
+    ++room_waits;
+    Wait({}, timeout_ms);
+  }
 
   uint32_t ticks = 0;
   double seconds_per_wait = 0;
   int waits = 0;
+  int room_waits = 0;
   int longest_wait_ms = 0;
 
  private:

@@ -3,6 +3,7 @@
 // side from a queue.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -23,6 +24,15 @@ struct CallerSide {
   std::string sent;  // every byte the door sent, in order
 
   void Type(std::string_view s) { incoming.insert(incoming.end(), s.begin(), s.end()); }
+  // What a block read takes: at most `max` of what has arrived, and no more than
+  // `block_limit` at once, so that tests can cut the caller's bytes into blocks.
+  std::size_t Take(uint8_t* buf, std::size_t max) {
+    std::size_t n = std::min({max, incoming.size(), block_limit});
+    std::copy_n(incoming.begin(), n, buf);
+    incoming.erase(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+  }
+  std::size_t block_limit = static_cast<std::size_t>(-1);
   bool Carrier() const { return carrier && !(hang_up_when_drained && incoming.empty()); }
 };
 
@@ -37,19 +47,24 @@ class RecordingFossil : public FossilDriver {
     std::snprintf(b, sizeof b, "SetLine %02X", code);
     Log(b, port);
   }
-  void Send(uint8_t ch, uint16_t) override { caller.sent.push_back(static_cast<char>(ch)); }
+  void SendBlock(const uint8_t* bytes, std::size_t n, uint16_t) override {
+    caller.sent.append(reinterpret_cast<const char*>(bytes), n);
+    ++send_calls;
+  }
   uint8_t Receive(uint16_t) override {
     if (caller.incoming.empty()) return 0;
     uint8_t c = caller.incoming.front();
     caller.incoming.pop_front();
     return c;
   }
+  std::size_t ReadBlock(uint8_t* buf, std::size_t max, uint16_t) override {
+    return caller.Take(buf, max);
+  }
   uint16_t Status(uint16_t) override { return caller.Carrier() ? 0x6080 : 0x6000; }
   uint16_t LookAhead(uint16_t) override {
     return caller.incoming.empty() ? kFossilNothingWaiting : caller.incoming.front();
   }
   void DeInit(uint16_t port) override { Log("DeInit", port); }
-  void LocalWrite(uint8_t ch) override { local.push_back(static_cast<char>(ch)); }
   int WaitHandle(uint16_t) override { return -1; }
   void ReleaseAll() override { calls.push_back("ReleaseAll"); }
 
@@ -59,8 +74,8 @@ class RecordingFossil : public FossilDriver {
 
   std::set<uint16_t> served;
   CallerSide caller;
-  std::string local;
   std::vector<std::string> calls;
+  int send_calls = 0;
 };
 
 class RecordingSerial : public SerialLibrary {
@@ -84,14 +99,14 @@ class RecordingSerial : public SerialLibrary {
   uint8_t SerialModemStatus(int16_t port) override {
     return port == open_port && caller.Carrier() ? 0xB0 : (port == open_port ? 0x30 : 0);
   }
-  bool SerialPut(int16_t, uint8_t byte) override {
+  std::size_t SerialWrite(int16_t, const uint8_t* bytes, std::size_t n) override {
     ++put_calls;
     if (queue_full_for > 0) {
       --queue_full_for;
-      return false;
+      return 0;
     }
-    caller.sent.push_back(static_cast<char>(byte));
-    return true;
+    caller.sent.append(reinterpret_cast<const char*>(bytes), n);
+    return n;
   }
   bool SerialPeek(int16_t, uint8_t& byte) override {
     if (caller.incoming.empty()) return false;
@@ -105,6 +120,9 @@ class RecordingSerial : public SerialLibrary {
     caller.incoming.pop_front();
     return true;
   }
+  std::size_t SerialRead(int16_t, uint8_t* buf, std::size_t max) override {
+    return caller.Take(buf, max);
+  }
   void CloseAll() override {
     if (open_port != 0) SerialClose(open_port, true);
   }
@@ -114,40 +132,19 @@ class RecordingSerial : public SerialLibrary {
   bool device_present = true;
   int16_t open_port = 0;
   bool dtr = false;
-  int queue_full_for = 0;  // this many offers are refused as a full queue
+  int queue_full_for = 0;  // this many offers are refused as a full queue (nothing queued)
   int put_calls = 0;
   CallerSide caller;
   std::vector<std::string> calls;
 };
 
-class RecordingEcho : public EchoStream {
- public:
-  int Open() override {
-    is_open = true;
-    return open_error;
-  }
-  int Write(uint8_t ch) override {
-    bytes.push_back(static_cast<char>(ch));
-    return write_error;
-  }
-  int Close() override {
-    is_open = false;
-    return 0;
-  }
-  bool is_open = false;
-  int open_error = 0;
-  int write_error = 0;
-  std::string bytes;
-};
-
-// Installs the three for the life of the object.
+// Installs both for the life of the object.
 class RecordingBackends {
  public:
-  RecordingBackends() : previous_(InstallDoorBackends({&fossil, &serial, &echo})) {}
+  RecordingBackends() : previous_(InstallDoorBackends({&fossil, &serial})) {}
   ~RecordingBackends() { InstallDoorBackends(previous_); }
   RecordingFossil fossil;
   RecordingSerial serial;
-  RecordingEcho echo;
 
  private:
   DoorBackends previous_;

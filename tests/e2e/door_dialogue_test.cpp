@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -51,12 +52,15 @@ class DoorDialogue : public ::testing::Test {
 
   // Runs the door with the line lent as descriptor 5 while `caller` plays the caller.
   ProcessResult RunOverSocket(const std::function<void(CallerLine&)>& caller,
-                              const std::string& lent = "5", ProcessOptions options = {}) {
-    CallerLine line(CallerLine::kSocketPair);
+                              const std::string& lent = "5", ProcessOptions options = {},
+                              CallerLine::Kind kind = CallerLine::kSocketPair) {
+    CallerLine line(kind);
     options.inherit = {{5, line.door_fd()}};
     options.env["TARVIK_FOSSIL_COM1"] = lent;
     std::thread t([&] { caller(line); });
-    ProcessResult r = board.RunDoor({}, options);
+    auto start = std::chrono::steady_clock::now();
+    ProcessResult r = board.RunDoor({}, options, launcher);
+    door_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The door is gone: with the test's copy of its end closed too, the caller reads what the
     // door left on the line and then the end of it, instead of losing it to a hang-up.
     line.CloseDoorEnd();
@@ -77,6 +81,8 @@ class DoorDialogue : public ::testing::Test {
 
   BbsFixture board;
   std::string received;
+  std::vector<std::string> launcher;  // what starts the door, when not run directly
+  double door_seconds = 0;            // how long the door ran
 };
 
 TEST_F(DoorDialogue, SocketCallerDescribesBothFiles) {
@@ -122,6 +128,94 @@ TEST_F(DoorDialogue, HangUpDuringTheQuestionsKeepsTheAnswersGiven) {
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
 
+// A board that closed descriptors 0, 1 and 2: the screen's output must not go into whatever
+// file the door opens first.
+TEST_F(DoorDialogue, StandardDescriptorsClosedByTheBoard) {
+  board.WriteScenario(
+      "record|R|A|15|4|1991|13|4|0|C:\\UP\\HALF.ZIP|\n"
+      "record|S|D|15|4|1991|13|4|1|C:\\FILES\\TWICE.ZIP|\n" +
+      std::string(kScenario));
+  launcher = {"/bin/sh", "-c", "exec \"$0\" <&- >&- 2>&-"};
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    EnterThenAnswer(l, {"Space game\r", "/Only for me\r"});
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
+                          PromptAsked("FOO.ZIP", "Space game\r") +
+                          PromptAsked("FILENAME.EXT", "/Only for me\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("PFILES.BBS"), "FILENAME.EXT  /Only for me\r\n");
+  EXPECT_EQ(board.dir.Read("BIMODEM/BIMODEM.LOG"),
+            "15-Apr-91 13:05:09 C:\\UP\\FOO.ZIP - JOHN DOE  - BiModem\r\n"
+            "15-Apr-91 13:05:20 C:\\UP\\HAS.ZIP - JOHN DOE  - BiModem\r\n"
+            "15-Apr-91 13:06:00 C:\\UP\\FILENAME.EXT - JOHN DOE  - BiModem\r\n");
+  EXPECT_EQ(board.dir.Read("LOGS/SYSTEM.LOG"),
+            "> 13:05:09  Upload [Bimodem] C:\\UP\\FOO.ZIP\r\n"
+            "> 13:05:20  Upload [Bimodem] C:\\UP\\HAS.ZIP\r\n"
+            "> 13:06:00  Upload [Bimodem] C:\\UP\\FILENAME.EXT\r\n");
+}
+
+// The transfer protocol's last bytes, still on the line, neither satisfy the wait for Enter
+// nor become the first answer.
+TEST_F(DoorDialogue, WhatCameBeforeTheGreetingIsDropped) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    l.Send(
+        "**\x18"
+        "B0100000023be50\r\x8a\x11NOTES");
+    EnterThenAnswer(l, {"Space game\r", "\r"});
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
+                          PromptAsked("FOO.ZIP", "Space game\r") +
+                          PromptAsked("FILENAME.EXT", "\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+}
+
+// Many terminals send DEL for their Backspace key.
+TEST_F(DoorDialogue, DelEditsTheAnswerAsABackspace) {
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    EnterThenAnswer(l, {"Spaxe\x7f\x7f"
+                        "ce game\r",
+                        "\x7f\r"});
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
+                          PromptAsked("FOO.ZIP", "Spaxe\b\bce game\r") +
+                          PromptAsked("FILENAME.EXT", "\b\r"));
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+}
+
+// A caller who types a long line and stops reading, staying connected: the door's echo finds
+// no room, and waits only until the dialogue's five minutes are up (a clock sixty times as
+// fast makes them five seconds); the line then counts as lost, as on a dropped carrier.
+TEST_F(DoorDialogue, ACallerWhoStopsReadingLosesTheLineWhenTheTimeIsUp) {
+  for (CallerLine::Kind kind : {CallerLine::kSocketPair, CallerLine::kPseudoTerminal}) {
+    SCOPED_TRACE(kind == CallerLine::kSocketPair ? "socket" : "terminal");
+    board.WriteScenario(kScenario);
+    board.dir.Write("UP/FILES.BBS", "");
+    ProcessOptions options;
+    options.env["TARVIK_TEST_CLOCK_RATE"] = "60";
+    const std::string flood(4 << 20, 'x');
+    std::size_t sent = 0;
+    ProcessResult r = RunOverSocket(
+        [&](CallerLine& l) {
+          ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+          l.Send("\r");
+          ASSERT_TRUE(l.ReadUntil("FOO.ZIP        "));
+          sent = l.SendFor(flood, std::chrono::seconds(8));
+        },
+        "5", options, kind);
+    EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 2000);
+    EXPECT_LT(door_seconds, 30.0);
+    EXPECT_LT(sent, flood.size());  // the door stopped taking the caller's bytes
+    // What was typed before the line was lost is the answer, as on a hang-up.
+    EXPECT_EQ(Listing("FILES.BBS"),
+              "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
+    std::printf("door ended %.1f s after its start, having taken %zu bytes\n", door_seconds, sent);
+  }
+}
+
 TEST_F(DoorDialogue, PortThatCannotBeOpenedShowsNothing) {
   ProcessOptions options;
   options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
@@ -145,8 +239,16 @@ TEST_F(DoorDialogue, PseudoTerminalCallerInDirectMode) {
                          PromptAsked("FOO.ZIP", "Space game\r") +
                          PromptAsked("FILENAME.EXT", "Up then text\r");
   EXPECT_EQ(line.received(), dialogue);
-  // Direct mode shows what it sends on standard output, unchanged.
-  EXPECT_NE(r.output.find(dialogue), std::string::npos) << r.output;
+  // Direct mode shows what it sends on the local screen, here its plain lines: what the
+  // caller sees, without the escape sequences.
+  EXPECT_NE(r.output.find("\nPress [Enter] to Continue:\nPlease enter File Descriptions for "
+                          "the following files:\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\nFOO.ZIP        Space game\nFILENAME.EXT   Up then text\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
   EXPECT_EQ(Listing("FILES.BBS"),
             "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n"
             "FILENAME.EXT  Up then text\r\n");
@@ -191,6 +293,77 @@ TEST_F(DoorDialogue, IdleCallerCostsAlmostNoProcessorTime) {
   std::printf("door processor time for a run with a 10 s idle wait: %.3f s\n", cpu);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_LT(cpu, 5.0);
+}
+
+// A measurement, not a timed test: the processor time of a caller who floods 10 MB into one
+// answer, every byte of it read, echoed back and drawn on the local screen (as plain lines, and
+// on a terminal, where it scrolls all the way).
+TEST_F(DoorDialogue, AFloodIsReadEchoedAndDrawnInBlocks) {
+  const std::size_t size = 10 << 20;
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "terminal" : "plain lines");
+    board.WriteScenario(kScenario);
+    board.dir.Write("UP/FILES.BBS", "");
+    CallerLine screen(CallerLine::kPseudoTerminal);
+    std::atomic<bool> ended{false};
+    std::thread drawn([&] {
+      while (terminal && !ended) screen.ReadFor(std::chrono::milliseconds(100));
+    });
+    ProcessOptions options;
+    if (terminal) options.env["TARVIK_CONSOLE"] = screen.device();
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    ProcessResult r = RunOverSocket(
+        [&](CallerLine& l) {
+          ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+          l.Send("\r");
+          ASSERT_TRUE(l.ReadUntil("FOO.ZIP        "));
+          std::size_t mark = l.received().size();
+          std::thread flood([&] { l.Send(std::string(size, 'x') + "\r"); });
+          while (l.received().size() < mark + size + 3 && !l.Ended()) {
+            l.ReadFor(std::chrono::milliseconds(100));
+          }
+          flood.join();
+          EXPECT_EQ(l.received().substr(mark + size - 3, 6), "xxx\r\n\r");
+          ASSERT_TRUE(l.ReadUntil("FILENAME.EXT   ", std::chrono::seconds(10), mark + size));
+          l.Send("\r");
+          ASSERT_TRUE(l.ReadUntil("FILENAME.EXT   \r\n\r", std::chrono::seconds(10), mark + size));
+        },
+        "5", options);
+    getrusage(RUSAGE_CHILDREN, &after);
+    ended = true;
+    drawn.join();
+    auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+    double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                 seconds(before.ru_stime);
+    std::printf("door processor time for a 10 MB flood, %s: %.2f s\n",
+                terminal ? "drawn on a terminal" : "as plain lines", cpu);
+    EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
+    EXPECT_EQ(Listing("FILES.BBS"),
+              "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
+    EXPECT_LT(cpu, 20.0);
+  }
+}
+
+// The same flood while the door waits for Enter: it is looked through in blocks, not echoed.
+TEST_F(DoorDialogue, AFloodBeforeEnterIsLookedThroughInBlocks) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  ProcessResult r = RunOverSocket([](CallerLine& l) {
+    ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+    std::size_t mark = l.received().size();
+    l.Send(std::string(10 << 20, 'x'));
+    EnterThenAnswer(l, {"Space game\r", "\r"});
+    EXPECT_EQ(l.received().substr(mark, 2), "\n\r");  // nothing of the flood came back
+  });
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
+  double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+               seconds(before.ru_stime);
+  std::printf("door processor time for a 10 MB flood before Enter: %.2f s\n", cpu);
+  EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
+  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_LT(cpu, 20.0);
 }
 
 // The wait for Enter takes a local key only together with the caller's next character; a key

@@ -2,14 +2,10 @@
 // shows of a run.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <sstream>
-#include <thread>
-
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/tmux_screen.h"
 
 namespace tarvik::test {
 namespace {
@@ -64,44 +60,23 @@ TEST(LocalConsoleTarget, NoneShowsNothingAndAFileGetsTheLines) {
 
 // The screen on a real terminal emulator, taller than the PC's: the caller line goes on row
 // 25 as the door places it, the PC's square glyph is drawn as Unicode.
-class TerminalScreen : public ::testing::Test {
- protected:
-  static std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-  }
-
-  std::string Tmux(const std::string& args) {
-    return Shell("LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args + " 2>&1");
-  }
-
-  void TearDown() override { Tmux("kill-server"); }
-
-  std::string socket_ = "tarvik-test-" + std::to_string(getpid());
-};
-
-TEST_F(TerminalScreen, RowTwentyFiveOnATallerTerminal) {
+TEST(TerminalScreen, RowTwentyFiveOnATallerTerminal) {
   BbsFixture board;
   // A failed transfer stops the run with the transfer screen still showing.
   board.WriteScenario("exit|101\n");
   std::string command = "env -u TARVIK_CONSOLE -u LOCAL TARVIK_DRIVE_C=" + board.dir.str() +
                         " TARVIK_SIM_SCENARIO=" + (board.dir / "SCENARIO.TXT") + " " +
                         TarvikBinary() + "; echo exit=$?; sleep 60";
-  Tmux("new-session -d -x 100 -y 30 -c " + board.dir.str() + " \"" + command + "\"");
+  TmuxScreen tmux;
+  tmux.Start(command, 100, 30, board.dir.str());
+  std::vector<std::string> rows = tmux.WaitFor([](const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+      if (row.find("exit=") != std::string::npos) return true;
+    }
+    return false;
+  });
   std::string screen;
-  for (int i = 0; i < 100 && screen.find("exit=") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    screen = Tmux("capture-pane -p");
-  }
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  for (const std::string& row : rows) screen += row + "\n";
   ASSERT_GE(rows.size(), 26u) << screen;
   EXPECT_EQ(rows[0].rfind("\xE2\x96\xA0 C:\\BIMODEM\\BIMODEM.EXE /C C:\\BIMODEM\\BIMODEM.CFG", 0),
             0u)

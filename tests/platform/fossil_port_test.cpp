@@ -71,18 +71,17 @@ TEST(FossilPort, SocketPairCarriesBytesUnchangedUntilThePeerCloses) {
   const std::string typed("h\xffi\r\n\0", 6);
   line.Send(typed);
   EXPECT_EQ(Receive(fossil, 1, 6), typed);
-  for (char c : std::string("a\xff\n\r")) fossil.Send(static_cast<uint8_t>(c), 1);
+  const std::string sent("a\xff\n\r");
+  fossil.SendBlock(reinterpret_cast<const uint8_t*>(sent.data()), sent.size(), 1);
   EXPECT_TRUE(line.ReadUntil("a\xff\n\r"));
   EXPECT_EQ(line.received(), "a\xff\n\r");
-  SetFossilLocalScreen(&ConsoleEcho);
-  fossil.LocalWrite(0x1b);
-  EXPECT_EQ(console.echoed, "\x1b");
   // The board's copy of the descriptor shares its flags: they stay as they were.
   EXPECT_EQ(fcntl(line.door_fd(), F_GETFL), flags);
 
   line.HangUp();
   EXPECT_EQ(fossil.Status(1) & kCarrierDetect, 0);
-  fossil.Send('x', 1);  // no SIGPIPE
+  const uint8_t x = 'x';
+  fossil.SendBlock(&x, 1, 1);  // no SIGPIPE
   fossil.DeInit(1);
 }
 
@@ -104,7 +103,8 @@ TEST(FossilPort, TelnetConnectionHidesTheProtocol) {
   EXPECT_EQ(fossil.LookAhead(0), kFossilNothingWaiting);
 
   // Nothing was answered: the caller receives only what the door sends, 0xFF doubled.
-  for (char c : std::string("x\xff\n\r")) fossil.Send(static_cast<uint8_t>(c), 0);
+  const std::string sent("x\xff\n\r");
+  fossil.SendBlock(reinterpret_cast<const uint8_t*>(sent.data()), sent.size(), 0);
   line.ReadFor(std::chrono::milliseconds(200));
   EXPECT_EQ(line.received(), "x\xff\xff\n\r");
 

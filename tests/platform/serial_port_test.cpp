@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/caller_line.h"
 #include "support/temp_dir.h"
 
@@ -73,8 +76,15 @@ TEST(SerialPort, PseudoTerminalBecomesARawLineWhateverItsModes) {
   EXPECT_FALSE(serial.SerialGet(3, byte));
   EXPECT_EQ(byte, 0xFF);
 
-  for (char c : std::string("ok\xff\n")) EXPECT_TRUE(serial.SerialPut(3, static_cast<uint8_t>(c)));
+  const std::string sent("ok\xff\n");
+  EXPECT_EQ(serial.SerialWrite(3, reinterpret_cast<const uint8_t*>(sent.data()), sent.size()), 4u);
   EXPECT_TRUE(line.ReadUntil("ok\xff\n"));
+  line.Send("block");
+  ASSERT_TRUE(WaitForByte(serial, 3, byte));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  uint8_t got[16];
+  std::size_t n = serial.SerialRead(3, got, sizeof got);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(got), n), "block");
   serial.SerialClose(3, false);
   EXPECT_EQ(serial.SerialModemStatus(3), 0);
 }
@@ -87,7 +97,8 @@ TEST(SerialPort, HangUpIsALostCarrier) {
   line.CloseDoorEnd();
   line.HangUp();
   EXPECT_EQ(serial.SerialModemStatus(4) & kCarrierDetect, 0);
-  EXPECT_TRUE(serial.SerialPut(4, 'x'));  // the byte goes with the line
+  const uint8_t x = 'x';
+  EXPECT_EQ(serial.SerialWrite(4, &x, 1), 1u);  // the byte goes with the line
   serial.CloseAll();
   EXPECT_EQ(serial.WaitHandle(4), -1);
 }

@@ -63,13 +63,6 @@ TEST(PlainLines, Cases) {
       {"PC characters as Unicode, control characters as glyphs, no bell, no escape",
        [](ScreenModel& s, ConsoleRenderer&) { s.Write("\xFE \xB3\x1b\a\x10"); },
        "\xE2\x96\xA0 \xE2\x94\x82\xE2\x86\x90\xE2\x96\xBA\n"},
-      {"text after an echo of the caller's line starts a line",
-       [](ScreenModel& s, ConsoleRenderer& r) {
-         s.Write("Updating");
-         r.Echoed("caller text");
-         s.Write("Next");
-       },
-       "Updating\nNext\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,8 +90,10 @@ void BbsFixture::WriteBoardFiles() {
 
 void BbsFixture::WriteScenario(std::string_view scenario) { dir.Write("SCENARIO.TXT", scenario); }
 
-ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options) {
-  std::vector<std::string> argv{TarvikBinary()};
+ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options,
+                                  const std::vector<std::string>& launcher) {
+  std::vector<std::string> argv = launcher;
+  argv.push_back(TarvikBinary());
   argv.insert(argv.end(), params.begin(), params.end());
   options.cwd = dir.str();
   auto set_default = [&](const std::string& name, std::optional<std::string> value) {

@@ -78,8 +78,10 @@ class BbsFixture {
   // Runs the door in the board with the given parameters; the board's environment
   // (drive C, scenario, recorded arguments; console as plain lines in the output) is set,
   // `options.env` adds to it or overrides it.
-  ProcessResult RunDoor(const std::vector<std::string>& params = {},
-                        ProcessOptions options = {});
+  // `launcher` goes before the door's program on the command line (e.g. a shell that
+  // starts it with descriptors closed; the door's program is then its $0).
+  ProcessResult RunDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {},
+                        const std::vector<std::string>& launcher = {});
 
   // Arguments the simulator recorded on its last run, one per element.
   std::vector<std::string> SimulatorArgs() const;

@@ -79,6 +79,26 @@ void CallerLine::Send(std::string_view bytes) {
   }
 }
 
+std::size_t CallerLine::SendFor(std::string_view bytes, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  int flags = fcntl(caller_fd_, F_GETFL);
+  fcntl(caller_fd_, F_SETFL, flags | O_NONBLOCK);  // the test's own end, shared with no one
+  std::size_t sent = 0;
+  while (sent < bytes.size() && std::chrono::steady_clock::now() < deadline) {
+    ssize_t n = write(caller_fd_, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{caller_fd_, POLLOUT, 0};
+      poll(&p, 1, 50);
+    } else {
+      break;
+    }
+  }
+  fcntl(caller_fd_, F_SETFL, flags);
+  return sent;
+}
+
 bool CallerLine::ReadSome(int timeout_ms) {
   if (ended_) return false;
   pollfd p{caller_fd_, POLLIN, 0};

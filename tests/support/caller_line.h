@@ -26,6 +26,8 @@ class CallerLine {
   void CloseDoorEnd();
 
   void Send(std::string_view bytes);
+  // Sends what the door takes within `limit`, never blocking longer; the count sent.
+  std::size_t SendFor(std::string_view bytes, std::chrono::milliseconds limit);
   // Reads until `text` has been received at or after position `from` of received() (or the
   // time passes, or the door's end is gone); true when it came. Everything received stays
   // in received().

@@ -1,0 +1,36 @@
+// The two settings taken from the transfer program's binary configuration file, its upload
+// directory and the path of its own text log, as plain rules over its bytes: the door, its
+// set-up check and the transfer program read them the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarvik {
+
+inline constexpr std::size_t kUploadDirectoryOffset = 121;
+inline constexpr std::size_t kTextLogOffset = 201;
+inline constexpr std::size_t kSettingFieldSize = 80;
+
+// A field's text from the bytes found at its offset (at most 80 are looked at; fewer when
+// the file ends early): it ends at a space or a NUL, and keeps at most 79 characters.
+std::string SettingFieldText(std::span<const uint8_t> field);
+
+// Trailing blanks go, then one trailing backslash, so that file names can be appended.
+std::string UploadDirectoryFrom(std::string_view field_text);
+// Trailing blanks go; an empty path turns the text log off.
+std::string TextLogFileFrom(std::string_view field_text);
+
+struct BiModemSettings {
+  std::string upload_directory;
+  std::string text_log_file;
+};
+
+class RecordFile;
+// Both settings from the open file (a file of one-byte records).
+BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg);
+
+}  // namespace tarvik

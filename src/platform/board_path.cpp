@@ -1,0 +1,78 @@
+#include "platform/board_path.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+
+namespace tarvik {
+namespace {
+
+bool HasParentComponent(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      if (path.substr(start, i - start) == "..") return true;
+      start = i + 1;
+    }
+  }
+  return false;
+}
+
+// The host path with every symbolic link followed; the part that does not exist yet is kept
+// as written. Empty when it cannot be made out.
+std::string RealPlace(std::string host) {
+  if (host.empty() || host[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return {};
+    host = std::string(cwd) + "/" + host;
+  }
+  std::string missing;
+  for (;;) {
+    char buf[PATH_MAX];
+    if (realpath(host.c_str(), buf) != nullptr) return std::string(buf) + missing;
+    if (errno != ENOENT && errno != ENOTDIR) return {};
+    std::size_t slash = host.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return {};
+    missing = host.substr(slash) + missing;
+    host.resize(slash);
+  }
+}
+
+bool Inside(const std::string& place, const std::string& root) {
+  if (root.empty()) return false;
+  if (root == "/" || place == root) return true;
+  return place.size() > root.size() && place.compare(0, root.size(), root) == 0 &&
+         place[root.size()] == '/';
+}
+
+std::vector<std::string> BoardRoots() {
+  std::vector<std::string> roots{RealPlace(".")};
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
+    if (root != nullptr && *root != '\0') roots.push_back(RealPlace(root));
+  }
+  return roots;
+}
+
+}  // namespace
+
+bool OnTheBoard(std::string_view dos_path) {
+  if (dos_path.empty() || dos_path[0] == '/' || HasParentComponent(dos_path)) return false;
+  ResolvedPath resolved = ResolveDosPath(dos_path);
+  if (resolved.drive_unmapped) return false;
+  std::string place = RealPlace(resolved.host);
+  if (place.empty()) return false;
+  for (const std::string& root : BoardRoots()) {
+    if (Inside(place, root)) return true;
+  }
+  return false;
+}
+
+}  // namespace tarvik

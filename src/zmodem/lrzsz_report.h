@@ -1,0 +1,27 @@
+// What rz and sz tell about each file on their standard error when run with -vv: the only
+// account of which files went through, since neither keeps a log of its own.
+//   rz: "Receiving: NAME", then "Bytes received: N/ TOTAL ..." as the file grows.
+//   sz: "Sending: NAME", "Bytes Sent: N/ TOTAL ..." as it goes and "Bytes Sent: N   BPS..."
+//       once the receiver has the whole file; "sz: skipped: PATH" when the receiver declined.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvik::zmodem {
+
+struct ReportedFile {
+  std::string name;
+  std::optional<uint64_t> total;  // the size the sender announced
+  uint64_t done = 0;              // bytes through so far
+  bool finished = false;          // the program counted the file as complete
+  bool skipped = false;
+};
+
+std::vector<ReportedFile> ParseReceiveReport(std::string_view report);
+std::vector<ReportedFile> ParseSendReport(std::string_view report);
+
+}  // namespace tarvik::zmodem

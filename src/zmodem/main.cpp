@@ -1,0 +1,109 @@
+// tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
+// door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
+// leaves the door its binary transfer log. Exit codes, as the door reads them:
+//   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
+//        session had as many files as the door books)
+//   1    the line was lost, or a signal (SIGTERM, SIGHUP, SIGINT) stopped the session; what
+//        was done before is in the log
+//   103  the caller's line cannot be found or opened ("Can NOT Establish Connection!")
+//   104  the command line, the settings or a file the program needs is wrong (on stderr)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/bimodem_fields.h"
+#include "config/tarvik_config_line.h"
+#include "platform/caller_connection.h"
+#include "platform/relayed_child.h"
+#include "platform/stop_signals.h"
+#include "util/record_file.h"
+#include "util/run_end.h"
+#include "util/strings.h"
+#include "util/text_file.h"
+#include "zmodem/session.h"
+
+namespace tarvik::zmodem {
+namespace {
+
+constexpr int kSessionEnded = 0;
+constexpr int kCutShort = 1;
+constexpr int kNoConnection = 103;
+constexpr int kSetupFailed = 104;
+constexpr std::size_t kPathLine = 79;
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
+  return kSetupFailed;
+}
+
+// The upload directory and the text log, read as the door reads them.
+std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
+  RecordFile cfg;
+  if (RecordFile::Open(dos_path, 1, OpenMode::kRead, &cfg) != kDosOk) return std::nullopt;
+  BiModemSettings settings = ReadBiModemSettingsFrom(cfg);
+  cfg.Close();
+  return settings;
+}
+
+// The directories of the path list, as the door wrote them, without a trailing backslash.
+std::vector<std::string> ReadPathList(const std::string& dos_path) {
+  std::vector<std::string> dirs;
+  TextReader list;
+  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return dirs;
+  while (!list.AtEnd()) {
+    std::string dir = FirstWord(list.ReadLine(kPathLine));
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (!dir.empty()) dirs.push_back(dir);
+  }
+  list.Close();
+  return dirs;
+}
+
+int Run(const std::vector<std::string>& args) {
+  SessionSetup setup;
+  std::string error;
+  auto request = ParseCommandTail(args, &error);
+  if (!request) return Refuse(error);
+  setup.request = *request;
+  auto settings = ReadSettings(&error);
+  if (!settings) return Refuse(error);
+  setup.settings = *settings;
+  auto fields = ReadConfigFile(setup.request.config_file);
+  if (!fields) return Refuse("cannot read " + setup.request.config_file);
+  setup.upload_directory = fields->upload_directory;
+  setup.text_log_file = fields->text_log_file;
+  setup.download_directories = ReadPathList(setup.settings.path_list_file);
+
+  auto line = CallerConnection::Open(
+      setup.settings.port,
+      static_cast<uint16_t>(setup.request.speed > 65535 ? 0 : setup.request.speed));
+  if (!line) {
+    std::fprintf(stderr, "tarvik-zmodem: no line to the caller on COM%d\n", setup.settings.port);
+    return kNoConnection;
+  }
+  TransferLogWriter log;
+  if (log.Create(setup.request.log_name) != kDosOk) {
+    return Refuse("cannot create the transfer log " + setup.request.log_name);
+  }
+  SessionEnd end = Session(*line, setup, log).Run();
+  if (log.Close() != kDosOk || end == SessionEnd::kLogFailed) {
+    return Refuse("cannot write the transfer log " + setup.request.log_name);
+  }
+  bool cut_short = end == SessionEnd::kLineLost || end == SessionEnd::kStopped;
+  return cut_short ? kCutShort : kSessionEnded;
+}
+
+}  // namespace
+}  // namespace tarvik::zmodem
+
+int main(int argc, char** argv) {
+  // A caller who hangs up must not end the program before it has written its log.
+  tarvik::IgnoreBrokenPipes();
+  tarvik::InstallStopSignals();
+  try {
+    return tarvik::zmodem::Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tarvik::RunFailure& failure) {
+    std::fprintf(stderr, "tarvik-zmodem: file failure %d\n", failure.code);
+    return 104;
+  }
+}

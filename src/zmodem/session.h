@@ -1,0 +1,71 @@
+// The caller's session with tarvik-zmodem: a menu on the line, U to upload (the program
+// receives), D to download (the caller names files, then all are sent in one batch), Q to
+// end, with the session's minutes, the download allowance and an idle limit enforced.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zmodem/command_tail.h"
+#include "zmodem/downloads.h"
+#include "zmodem/settings.h"
+#include "zmodem/text_log_notes.h"
+#include "zmodem/transfer_log_writer.h"
+
+namespace tarvik {
+class CallerConnection;
+}
+
+namespace tarvik::zmodem {
+
+struct SessionSetup {
+  TransferRequest request;
+  Settings settings;
+  std::string upload_directory;                   // a DOS path, from the configuration file
+  std::string text_log_file;                      // likewise; empty: none
+  std::vector<std::string> download_directories;  // DOS paths, from the path list
+};
+
+enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed, kBookFull, kStopped };
+
+class Session {
+ public:
+  Session(CallerConnection& line, const SessionSetup& setup, TransferLogWriter& log);
+  SessionEnd Run();
+
+ private:
+  // The next menu key, or nothing when the session ends first (end_ says why).
+  std::optional<char> ReadKey();
+  // A typed line, echoed as it is typed; nothing when the session ends first.
+  std::optional<std::string> ReadLine(std::size_t capacity);
+  // Waits for the caller's next byte until the idle limit or the session's end.
+  int NextByte();
+  void Say(const std::string& text);
+  bool TimeLeft();
+  // After a transfer: what the caller's program still sends is not an answer to the menu.
+  void SettleLine();
+
+  void Upload();
+  void Download();
+  // The files the caller names for one batch, each checked as it is named.
+  std::vector<DownloadChoice> AskForFiles();
+  // Records one file; a log that cannot be written ends the session.
+  void Record(char direction, const std::string& dos_path, char status);
+  bool BookFull() const;
+
+  CallerConnection& line_;
+  const SessionSetup& setup_;
+  TransferLogWriter& log_;
+  TextLogNotes notes_;
+  std::chrono::steady_clock::time_point deadline_;
+  uint64_t allowance_left_;
+  std::vector<std::string> stored_;  // host paths of this session's uploads
+  // Files recorded as transferred, each direction: the door books at most 60 of either and
+  // reads no record after that, so a session never goes past it.
+  std::size_t booked_up_ = 0, booked_down_ = 0;
+  std::optional<SessionEnd> end_;
+};
+
+}  // namespace tarvik::zmodem

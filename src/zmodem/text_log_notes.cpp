@@ -1,0 +1,30 @@
+#include "zmodem/text_log_notes.h"
+
+#include "platform/local_time.h"
+#include "util/date_time.h"
+#include "util/run_end.h"
+#include "util/text_file.h"
+
+namespace tarvik::zmodem {
+
+void TextLogNotes::Note(std::string_view dos_path, std::string_view what) {
+  if (path_.empty()) return;
+  LocalDateTime now = LocalNow();
+  std::string line = FormatDMY("dd-nnn-yy", static_cast<int16_t>(now.day),
+                               static_cast<int16_t>(now.month), static_cast<int16_t>(now.year)) +
+                     " " +
+                     FormatTime("hh:mm:ss", TimeFromHMS(static_cast<uint8_t>(now.hours),
+                                                        static_cast<uint8_t>(now.minutes),
+                                                        static_cast<uint8_t>(now.seconds))) +
+                     " " + std::string(dos_path) + " - " + std::string(what) + " - tarvik-zmodem";
+  try {
+    TextWriter log;
+    if (TextWriter::OpenAppendOrCreate(path_, &log) != kDosOk) return;
+    log.WriteLine(line);
+    log.Close();
+  } catch (const RunFailure&) {
+    // A full disk or a failing write loses the note, nothing else.
+  }
+}
+
+}  // namespace tarvik::zmodem

@@ -1,0 +1,76 @@
+// The relay between a caller's line and a child program, with real processes: cat echoes what
+// it is given, so whatever the caller gets back went through both directions of the relay.
+#include "platform/relayed_child.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/caller_connection.h"
+#include "support/caller_line.h"
+#include "support/temp_dir.h"
+
+namespace tarvik::test {
+namespace {
+
+using std::chrono::seconds;
+
+RelayLimits Limits(int idle_seconds, bool caller_receives = false) {
+  return {std::chrono::steady_clock::now() + std::chrono::minutes(5), seconds(idle_seconds),
+          caller_receives};
+}
+
+TEST(RelayedChild, TelnetLineCarriesEveryByteBothWays) {
+  CallerLine line(CallerLine::kTcpLoopback);
+  ScopedEnv env("TARVIK_FOSSIL_COM1", "telnet:" + std::to_string(line.door_fd()));
+  auto connection = CallerConnection::Open(1, 9600);
+  ASSERT_TRUE(connection);
+  std::string data;
+  for (int i = 0; i < 256; ++i) data.push_back(static_cast<char>(i));
+  std::string escaped;
+  for (char c : data) escaped += c == '\xff' ? std::string("\xff\xff") : std::string(1, c);
+  std::thread caller([&] {
+    // A window-size report in the middle is the telnet layer's, not the program's.
+    line.Send(escaped.substr(0, 100) + std::string("\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0", 9) +
+              escaped.substr(100));
+    line.ReadUntil(escaped);
+    line.HangUp();
+  });
+  RelayEnd end =
+      RunRelayed(*connection, "/bin/sh", {"-c", "echo on stderr >&2; exec cat"}, ".", Limits(10));
+  caller.join();
+  EXPECT_TRUE(end.started);
+  EXPECT_TRUE(end.line_lost);
+  EXPECT_EQ(line.received(), escaped);
+  EXPECT_EQ(end.report, "on stderr\n");
+}
+
+TEST(RelayedChild, ChildThatStandsStillIsStopped) {
+  CallerLine line(CallerLine::kSocketPair);
+  ScopedEnv env("TARVIK_FOSSIL_COM1", std::to_string(line.door_fd()));
+  auto connection = CallerConnection::Open(1, 9600);
+  ASSERT_TRUE(connection);
+  // The child keeps talking to a silent caller: no progress for a receiving program.
+  auto started = std::chrono::steady_clock::now();
+  RelayEnd end = RunRelayed(*connection, "/bin/sh",
+                            {"-c", "while :; do echo asking; sleep 0.2; done"}, ".", Limits(1));
+  EXPECT_TRUE(end.stopped);
+  EXPECT_FALSE(end.exited);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(6));
+  EXPECT_FALSE(connection->Lost());
+}
+
+TEST(RelayedChild, ProgramThatCannotStartIsReported) {
+  CallerLine line(CallerLine::kSocketPair);
+  ScopedEnv env("TARVIK_FOSSIL_COM1", std::to_string(line.door_fd()));
+  auto connection = CallerConnection::Open(1, 9600);
+  ASSERT_TRUE(connection);
+  TempDir dir;
+  RelayEnd end = RunRelayed(*connection, dir / "no-such-program", {}, ".", Limits(1));
+  EXPECT_FALSE(end.started);
+  EXPECT_NE(end.error, 0);
+}
+
+}  // namespace
+}  // namespace tarvik::test

@@ -1,0 +1,266 @@
+// Whole sessions on a board: the door runs tarvik-zmodem as its transfer program, and a caller
+// runs the real sz and rz on the other end of the line (a socket pair, or a telnet connection
+// whose client doubles 0xFF). What the door books is checked file by file.
+#include <strings.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/caller_record.h"
+#include "support/bbs_fixture.h"
+
+namespace tarvik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every byte value, runs of 0xFF and of the protocol's own escape bytes, then noise.
+std::string AllBytes(uint32_t seed, std::size_t noise) {
+  std::string b;
+  for (int i = 0; i < 256; ++i) b.push_back(static_cast<char>(i));
+  b += std::string(300, '\xff') + std::string(100, '\x18') + std::string(100, '\x11');
+  for (std::size_t i = 0; i < noise; ++i) {
+    seed = seed * 1103515245 + 12345;
+    b.push_back(static_cast<char>(seed >> 16));
+  }
+  return b;
+}
+
+std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return ReadHostFile(e.path());
+  }
+  return "(missing)";
+}
+
+// The lines of a log without their leading date and time stamp.
+std::string WithoutStamps(const std::string& log, std::size_t stamp) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < log.size()) {
+    std::size_t end = log.find("\r\n", at);
+    if (end == std::string::npos) end = log.size();
+    out += log.substr(at + std::min(stamp, end - at), end - at - std::min(stamp, end - at)) + "\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+// The caller's line: a socket pair, a telnet connection, or a pseudo-terminal that the door and
+// tarvik-zmodem open as the serial device.
+enum class Line { kSocketPair, kTelnet, kPty };
+
+class ZmodemBoard : public ::testing::TestWithParam<Line> {
+ protected:
+  ZmodemBoard() {
+    fs::path exe = board.dir.path() / "BIMODEM" / "BIMODEM.EXE";
+    fs::remove(exe);
+    fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem", exe);
+    board.dir.Write("UP/OLD.ZIP", "the old upload");
+    board.dir.Write("UP/Files.BBS", "OLD.ZIP       An old upload\r\n");
+    board.dir.Write("FILES/ALLBYTES.BIN", AllBytes(7, 70000));
+    board.dir.Write("FILES/README.TXT", "Read me first.\r\n");
+    board.dir.Write("FILES/BIG.ZIP", std::string(600000, 'b'));
+    board.dir.Write("FILES/LARGE.BIN", AllBytes(9, 300000));
+    board.dir.Write("FILES/Files.BBS",
+                    "ALLBYTES.BIN [0] Every byte value\r\n"
+                    "README.TXT   [4] Read me\r\n"
+                    "LARGE.BIN    [2] Large\r\n");
+    board.dir.Write("OUTSIDE.TXT", "not in any area");
+    caller.Write("out/upload.bin", AllBytes(3, 50000));
+    caller.Write("out/a-very-long-file-name.data", "long name\n");
+    caller.Write("out/old.zip", "a newer copy");
+    caller.Write("out/large-upload.bin", AllBytes(5, 400000));
+    fs::create_directories(caller.path() / "in");
+  }
+
+  ProcessResult Run(const std::string& script) {
+    caller.Write("script.txt", script);
+    std::vector<std::string> argv{std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller"};
+    if (GetParam() == Line::kTelnet) argv.push_back("--telnet");
+    if (GetParam() == Line::kPty) argv.push_back("--pty");
+    argv.insert(argv.end(), {caller / "script.txt", "--", TarvikBinary()});
+    ProcessOptions options;
+    options.cwd = board.dir.str();
+    options.env["TARVIK_DRIVE_C"] = board.dir.str();
+    options.env["TARVIK_CONSOLE"] = std::nullopt;
+    options.env["LOCAL"] = std::nullopt;
+    options.env["TARVIK_ZMODEM_IDLE"] = "20";
+    options.timeout_seconds = 120;
+    return RunProcess(argv, options);
+  }
+
+  CallerRecord Caller() const {
+    CallerRecord r;
+    std::string bytes = board.dir.Read("ExitInfo.BBS");
+    std::copy(bytes.begin(), bytes.end(), r.bytes().begin());
+    return r;
+  }
+
+  bool ScratchLeft() const {
+    for (const auto& e : fs::directory_iterator(board.dir.path() / "UP")) {
+      if (e.path().filename().string().front() == '.') return true;
+    }
+    return false;
+  }
+
+  std::string Out(const std::string& name) const { return caller / ("out/" + name); }
+
+  BbsFixture board;
+  TempDir caller;
+};
+
+TEST_P(ZmodemBoard, UploadsAndDownloadsAreBookedByTheDoor) {
+  // On a telnet line a window-size report in the middle of a name must vanish.
+  std::string noise =
+      GetParam() == Line::kTelnet ? "raw \\xff\\xfa\\x1f\\x00\\x50\\x00\\x18\\xff\\xf0\n" : "";
+  ProcessResult r =
+      Run("wait Your choice: \n"
+          "send u\n"
+          "wait upload now.\n"
+          "sz " +
+          Out("upload.bin") + " " + Out("a-very-long-file-name.data") + " " + Out("old.zip") +
+          "\n"
+          "wait Your choice: \n"
+          "send D\n"
+          "wait File: \n"
+          "send ..\\\\OUTSIDE.TXT\\r\n"
+          "wait not a file name you may ask for\n"
+          "wait File: \n"
+          "send ../UP/OLD.ZIP\\r\n"
+          "wait not a file name you may ask for\n"
+          "wait File: \n"
+          "send outside.txt\\r\n"
+          "wait outside.txt: not found\n"
+          "wait File: \n"
+          "send big.zip\\r\n"
+          "wait big.zip: over your download allowance\n"
+          "wait File: \n"
+          "send allby\n" +
+          noise +
+          "send tes.bin\\r\n"
+          "wait File: \n"
+          "send README.TXT\\r\n"
+          "wait File: \n"
+          "send \\r\n"
+          "wait download now.\n"
+          "rz " +
+          (caller / "in") +
+          "\n"
+          "wait Your choice: \n"
+          "send q\n"
+          "wait Continue: \n"
+          "send \\r\n"
+          "wait UPLOAD.BIN\n"
+          "send Every byte value\\r\n"
+          "wait A-VERY-L.DAT\n"
+          "send A file with a long name\\r\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+
+  EXPECT_EQ(board.dir.Read("UP/UPLOAD.BIN"), caller.Read("out/upload.bin"));
+  EXPECT_EQ(board.dir.Read("UP/A-VERY-L.DAT"), "long name\n");
+  EXPECT_EQ(board.dir.Read("UP/OLD.ZIP"), "the old upload");
+  EXPECT_FALSE(ScratchLeft());
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"),
+            "OLD.ZIP       An old upload\r\n"
+            "UPLOAD.BIN    Every byte value\r\n"
+            "A-VERY-L.DAT  A file with a long name\r\n");
+  EXPECT_NE(r.output.find("C:\\UP\\OLD.ZIP was a Duplicate!"), std::string::npos) << r.output;
+
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
+            board.dir.Read("FILES/ALLBYTES.BIN"));
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [5] Read me\r\n"
+            "LARGE.BIN    [2] Large\r\n");
+
+  CallerRecord after = Caller();
+  EXPECT_EQ(after.TotalUploadFiles(), 2);
+  EXPECT_EQ(after.TotalDownloadFiles(), 2);
+  EXPECT_EQ(after.TotalDownloadKB(), 69);  // 70,756 and 16 bytes
+  // tarvik-zmodem's own line for the file it did not keep, then the door's for what it booked.
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\OLD.ZIP - duplicate upload not kept - tarvik-zmodem\n"
+            "C:\\UP\\UPLOAD.BIN - JOHN DOE  - BiModem\n"
+            "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n"
+            "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n"
+            "C:\\FILES\\README.TXT - JOHN DOE  - BiModem\n");
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\UPLOAD.BIN\n"
+            "Upload [Bimodem] C:\\UP\\A-VERY-L.DAT\n"
+            "Download [Bimodem] C:\\FILES\\ALLBYTES.BIN\n"
+            "Download [Bimodem] C:\\FILES\\README.TXT\n");
+  EXPECT_FALSE(board.dir.Exists("T$R$V$K.TMP"));
+}
+
+TEST_P(ZmodemBoard, InterruptedUploadIsAbortedAndTheCompleteOneKept) {
+  ProcessResult r =
+      Run("wait Your choice: \n"
+          "send U\n"
+          "wait upload now.\n"
+          "drop-after 150000\n"
+          "sz " +
+          Out("a-very-long-file-name.data") + " " + Out("large-upload.bin") + "\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.dir.Read("UP/A-VERY-L.DAT"), "long name\n");
+  EXPECT_FALSE(board.dir.Exists("UP/LARGE-UP.BIN"));
+  EXPECT_FALSE(ScratchLeft());
+  EXPECT_NE(r.output.find("C:\\UP\\LARGE-UP.BIN was Aborted!"), std::string::npos) << r.output;
+  // The line is gone, so nobody is asked for a description; the upload is credited.
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\n");
+  EXPECT_EQ(Caller().TotalUploadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\LARGE-UP.BIN - upload aborted - tarvik-zmodem\n"
+            "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n");
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\A-VERY-L.DAT\n");
+}
+
+TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
+  ProcessResult r =
+      Run("wait Your choice: \n"
+          "send d\n"
+          "wait File: \n"
+          "send allbytes.bin\\r\n"
+          "wait File: \n"
+          "send large.bin\\r\n"
+          "wait File: \n"
+          "send \\r\n"
+          "wait download now.\n"
+          "drop-after 160000\n"
+          "rz " +
+          (caller / "in") + "\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
+            board.dir.Read("FILES/ALLBYTES.BIN"));
+  EXPECT_NE(r.output.find("C:\\FILES\\LARGE.BIN was Aborted!"), std::string::npos) << r.output;
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [4] Read me\r\n"
+            "LARGE.BIN    [2] Large\r\n");
+  EXPECT_EQ(Caller().TotalDownloadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\FILES\\LARGE.BIN - download aborted - tarvik-zmodem\n"
+            "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n");
+}
+
+std::string LineName(const ::testing::TestParamInfo<Line>& info) {
+  switch (info.param) {
+    case Line::kSocketPair:
+      return "SocketPair";
+    case Line::kTelnet:
+      return "Telnet";
+    case Line::kPty:
+      return "PseudoTerminal";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ZmodemBoard,
+                         ::testing::Values(Line::kSocketPair, Line::kTelnet, Line::kPty), LineName);
+
+}  // namespace
+}  // namespace tarvik::test

@@ -1,0 +1,345 @@
+// tarvik-zcaller [--telnet | --pty] SCRIPT -- PROGRAM [ARGS...]
+// tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]
+// Runs PROGRAM (the door, or tarvik-zmodem itself) with the caller's line lent to it as COM1
+// (TARVIK_FOSSIL_COM1): a socket pair, or with --telnet a TCP connection on loopback
+// ("telnet:N") over which this caller behaves as a telnet client in binary mode: it doubles
+// 0xFF in what it sends and reads IAC IAC as one 0xFF. With --pty the line is a
+// pseudo-terminal that the program opens as its serial device (TARVIK_COM1). It plays SCRIPT (see
+// caller_script.h) and shows the text the program sends outside the transfers. With --listen it
+// plays no script: it waits for one telnet client on 127.0.0.1:PORT (a person with a ZMODEM
+// terminal program) and lends that connection instead. Exit code: the program's, 128 plus the
+// signal that killed it, or 90 when a step failed.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "caller_lines.h"
+#include "caller_script.h"
+
+extern char** environ;
+
+namespace tarvik::zcaller {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kStepFailed = 90;
+constexpr auto kWaitLimit = std::chrono::seconds(60);
+constexpr auto kEndLimit = std::chrono::seconds(120);
+
+pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
+  setenv("TARVIK_FOSSIL_COM1", line_value.c_str(), 1);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
+  close(lent);
+  if (rc != 0) {
+    std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
+    return -1;
+  }
+  return pid;
+}
+
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int Listen(int port, char** argv) {
+  int theirs = -1;
+  if (!AcceptCaller(port, &theirs)) {
+    std::perror("tarvik-zcaller: listen");
+    return 2;
+  }
+  int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
+  close(theirs);
+  pid_t pid = StartProgram("telnet:" + std::to_string(lent), lent, argv);
+  if (pid < 0) return 2;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return ExitCodeOf(status);
+}
+
+class Caller {
+ public:
+  Caller(int line, bool telnet, pid_t program) : line_(line), telnet_(telnet), program_(program) {}
+
+  bool Play(const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+      bool ok = true;
+      if (s.verb == "wait") ok = Wait(s.text);
+      if (s.verb == "send") Put(Encode(s.text));
+      if (s.verb == "raw") Put(s.text);
+      if (s.verb == "drop-after") drop_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+      if (s.verb == "hangup") HangUp();
+      if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
+      if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
+      if (!ok) {
+        std::fprintf(stderr, "tarvik-zcaller: step failed: %s %s\n", s.verb.c_str(),
+                     s.verb == "wait" ? s.text.c_str() : "");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Reads and shows until the program ends; its exit code as a shell reports it.
+  int Finish(bool played) {
+    if (!played) HangUp();
+    auto until = Clock::now() + kEndLimit;
+    int status = 0;
+    for (;;) {
+      if (waitpid(program_, &status, WNOHANG) == program_) break;
+      if (Clock::now() > until) {
+        kill(program_, SIGKILL);
+        waitpid(program_, &status, 0);
+        break;
+      }
+      ReadLine(200);
+    }
+    while (ReadLine(100)) {
+    }
+    std::fflush(stdout);
+    if (!played) return kStepFailed;
+    return ExitCodeOf(status);
+  }
+
+ private:
+  std::string Encode(const std::string& data) const {
+    if (!telnet_) return data;
+    std::string out;
+    for (char c : data) {
+      out.push_back(c);
+      if (c == '\xff') out.push_back(c);
+    }
+    return out;
+  }
+
+  // Telnet data from the line: IAC IAC is one 0xFF (the programs send no other command).
+  std::string Decode(const char* buf, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (telnet_ && buf[i] == '\xff' && !after_iac_) {
+        after_iac_ = true;
+        continue;
+      }
+      after_iac_ = false;
+      out.push_back(buf[i]);
+    }
+    return out;
+  }
+
+  void Put(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size() && line_ >= 0) {
+      ssize_t n = write(line_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  // One read of what the program sent, shown; false when nothing came or the line is gone.
+  bool ReadLine(int timeout_ms) {
+    if (line_ < 0) return false;
+    pollfd p{line_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(line_, buf, sizeof buf);
+    if (n <= 0) {
+      HangUp();
+      return false;
+    }
+    std::string text = Decode(buf, static_cast<std::size_t>(n));
+    seen_ += text;
+    Show(text);
+    return true;
+  }
+
+  void Show(const std::string& text) {
+    for (char c : text) {
+      if (c != '\r') std::fputc(c, stdout);
+    }
+    std::fflush(stdout);
+  }
+
+  bool Wait(const std::string& text) {
+    auto until = Clock::now() + kWaitLimit;
+    for (;;) {
+      std::size_t at = seen_.find(text, mark_);
+      if (at != std::string::npos) {
+        mark_ = at + text.size();
+        return true;
+      }
+      if (line_ < 0 || Clock::now() > until) return false;
+      ReadLine(200);
+    }
+  }
+
+  void HangUp() {
+    if (line_ >= 0) close(line_);
+    line_ = -1;
+  }
+
+  bool Transfer(const Step& s) {
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
+    std::vector<std::string> args{s.verb == "sz" ? "/usr/bin/sz" : "/usr/bin/rz", "-vv", "-b"};
+    if (s.verb == "sz") args.insert(args.end(), s.words.begin(), s.words.end());
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 1);
+    const char* log = std::getenv("TARVIK_ZCALLER_LOG");
+    posix_spawn_file_actions_addopen(&fa, 2, log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    if (s.verb == "rz") posix_spawn_file_actions_addchdir_np(&fa, s.words[0].c_str());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(sv[1]);
+    if (rc != 0) {
+      close(sv[0]);
+      return false;
+    }
+    Relay(sv[0], pid);
+    close(sv[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    DropProtocolTail();
+    mark_ = seen_.size();  // transfer bytes are no text to wait for
+    return true;
+  }
+
+  // The other side's last protocol bytes, which a terminal program would not show either:
+  // what arrives before the line has been quiet for a moment.
+  void DropProtocolTail() {
+    while (line_ >= 0) {
+      pollfd p{line_, POLLIN, 0};
+      if (poll(&p, 1, 300) <= 0) return;
+      char buf[4096];
+      ssize_t n = read(line_, buf, sizeof buf);
+      if (n <= 0) {
+        HangUp();
+        return;
+      }
+      Decode(buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  void Relay(int child, pid_t pid) {
+    uint64_t crossed = 0;
+    for (;;) {
+      if (line_ < 0) {
+        kill(pid, SIGTERM);
+        return;
+      }
+      pollfd p[2] = {{line_, POLLIN, 0}, {child, POLLIN, 0}};
+      poll(p, 2, 200);
+      char buf[8192];
+      if (p[0].revents != 0) {
+        ssize_t n = read(line_, buf, sizeof buf);
+        if (n <= 0) {
+          HangUp();
+          continue;
+        }
+        std::string data = Decode(buf, static_cast<std::size_t>(n));
+        crossed += static_cast<uint64_t>(n);
+        if (send(child, data.data(), data.size(), MSG_NOSIGNAL) < 0) return;
+      }
+      if (p[1].revents != 0) {
+        ssize_t n = read(child, buf, sizeof buf);
+        if (n <= 0) return;  // the caller's program has ended
+        crossed += static_cast<uint64_t>(n);
+        Put(Encode(std::string(buf, static_cast<std::size_t>(n))));
+      }
+      if (drop_after_ > 0 && crossed >= drop_after_) {
+        drop_after_ = 0;
+        HangUp();
+      }
+    }
+  }
+
+  int line_;
+  bool telnet_;
+  pid_t program_;
+  std::string seen_;
+  std::size_t mark_ = 0;
+  bool after_iac_ = false;
+  uint64_t drop_after_ = 0;
+};
+
+int Run(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[1]) == "--listen" && std::string(argv[3]) == "--") {
+    return Listen(std::atoi(argv[2]), argv + 4);
+  }
+  int at = 1;
+  bool telnet = false, pty = false;
+  if (at < argc && std::string(argv[at]) == "--telnet") {
+    telnet = true;
+    ++at;
+  } else if (at < argc && std::string(argv[at]) == "--pty") {
+    pty = true;
+    ++at;
+  }
+  if (argc - at < 3 || std::string(argv[at + 1]) != "--") {
+    std::fputs(
+        "usage: tarvik-zcaller [--telnet | --pty] SCRIPT -- PROGRAM [ARGS...]\n"
+        "       tarvik-zcaller --listen PORT -- PROGRAM [ARGS...]\n",
+        stderr);
+    return 2;
+  }
+  std::ifstream in(argv[at]);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto steps = ParseScript(text.str(), &error);
+  if (!in || !steps) {
+    std::fprintf(stderr, "tarvik-zcaller: %s: %s\n", argv[at], in ? error.c_str() : "unreadable");
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  int ours = -1, theirs = -1;
+  std::string device;
+  if (pty ? !MakePty(&ours, &theirs, &device) : !MakeLine(telnet, &ours, &theirs)) {
+    std::perror("tarvik-zcaller: line");
+    return 2;
+  }
+  pid_t pid = -1;
+  if (pty) {
+    unsetenv("TARVIK_FOSSIL_COM1");
+    setenv("TARVIK_COM1", device.c_str(), 1);
+    if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
+  } else {
+    int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
+    close(theirs);
+    theirs = -1;
+    pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+  }
+  if (pid < 0) return 2;
+  Caller caller(ours, telnet, pid);
+  bool played = caller.Play(*steps);
+  int code = caller.Finish(played);
+  if (theirs >= 0) close(theirs);
+  return code;
+}
+
+}  // namespace
+}  // namespace tarvik::zcaller
+
+int main(int argc, char** argv) {
+  return tarvik::zcaller::Run(argc, argv);
+}
