@@ -35,9 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   g_run.BiModemConfigFile = "BiModem.Cfg";
   if (!fuzz::RunGuarded(ReadConfig).returned()) return 0;
   FUZZ_CHECK(record.size() >= CallerRecord::kSize);
-  // The name never reaches past the record, whatever its length byte says.
-  FUZZ_CHECK(g_run.CallerName.size() < CallerRecord::kSize - kUserNameAt);
-  FUZZ_CHECK(record.compare(kUserNameAt + 1, g_run.CallerName.size(), g_run.CallerName.str()) == 0);
+  // The name never reaches past its field, whatever its length byte says, and holds nothing
+  // that could break the lines it is shown and logged on.
+  FUZZ_CHECK(g_run.CallerName.size() <= CallerRecord::kUserNameCapacity);
+  FUZZ_CHECK(g_run.CallerName.size() <= static_cast<uint8_t>(record[kUserNameAt]));
+  FUZZ_CHECK(g_run.CallerName.str().find_first_of(std::string_view("\r\n\x1a\0", 4)) ==
+             std::string::npos);
 
   g_run.BaudText = baud;
   g_run.UploadKB = upload_kb;
