@@ -1,10 +1,11 @@
-// Appending to a text file of any content: the end mark among its last 128 bytes is cut
-// away, and the new line follows what came before it.
+// Appending to a shared text file of any content (here the board's system log): the end mark
+// among its last 128 bytes is cut away, and the new line follows what came before it.
 #include <string>
 #include <string_view>
 
+#include "books/books_steps.h"
 #include "fuzz/fuzz_board.h"
-#include "util/text_file.h"
+#include "run/run_state.h"
 
 using namespace tarvik;
 
@@ -24,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FuzzRun run(data, size);
   std::string_view file = run.in.Rest();
   run.board.Write("APPEND.TXT", file);
-  bool returned = fuzz::RunGuarded([] {
-                    TextWriter writer;
-                    FUZZ_CHECK(TextWriter::OpenAppendOrCreate("APPEND.TXT", &writer) == kDosOk);
-                    writer.WriteLine("NEW LINE");
-                    writer.Close();
-                  }).returned();
-  FUZZ_CHECK(returned);
-  std::string written = run.board.Read("APPEND.TXT");
-  FUZZ_CHECK(written == WithoutEndMark(file) + "NEW LINE\r\n");
+  // The board's system log is appended to the way every shared text file is.
+  g_run.SystemLogFile = "APPEND.TXT";
+  DownloadEntry& sent = g_run.Downloads[g_run.DownloadCount++];
+  sent.Time = "14:07:30";
+  sent.Path = "C:\\FILES\\GAMES\\TETRIS.ZIP";
+  FUZZ_CHECK(fuzz::RunGuarded(WriteSysLog).returned());
+  FUZZ_CHECK(run.board.Read("APPEND.TXT") ==
+             WithoutEndMark(file) +
+                 "> 14:07:30  Download [Bimodem] C:\\FILES\\GAMES\\TETRIS.ZIP\r\n");
   return 0;
 }
