@@ -3,7 +3,12 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install bench
+# The fuzz build: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+FUZZ_TARGETS ?=
+
+.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench
 
 all: build
 
@@ -18,6 +23,16 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# `make fuzz FUZZ_SECONDS=60` runs every target a minute; FUZZ_TARGETS="limits dor_info" picks some.
+fuzz: fuzz-build
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-build:
+	@scripts/prereqs.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARVIK_FUZZ=ON -DTARVIK_TESTS=OFF -DTARVIK_WERROR=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)

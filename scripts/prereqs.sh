@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks what building and testing need; installs what is missing when run as root,
-# otherwise prints the one command to run and fails.
+# otherwise prints the one command to run and fails. `prereqs.sh fuzz` also checks what the
+# fuzz build needs (clang with its libFuzzer and sanitizer runtimes).
 set -eu
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev tmux lrzsz)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 # Only the DOS transfer program's tests need these; without them those tests skip.
 optional=(dosbox nasm)
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

@@ -121,8 +121,10 @@ std::optional<uint8_t> ParseErrorlevel(std::string_view text) {
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0) return std::nullopt;
   int level = 0;
-  std::from_chars(text.data(), text.data() + digits, level);
-  if (level > 255) return std::nullopt;
+  // Digits past what an int holds are no level either, not a level of 0.
+  if (std::from_chars(text.data(), text.data() + digits, level).ec != std::errc() || level > 255) {
+    return std::nullopt;
+  }
   return static_cast<uint8_t>(level);
 }
 

@@ -63,6 +63,8 @@ TEST(DosboxPlan, TheErrorlevelFileHoldsANumberOrNothingUsable) {
   EXPECT_EQ(ParseErrorlevel(""), std::nullopt);
   EXPECT_EQ(ParseErrorlevel("ECHO is off.\r\n"), std::nullopt);
   EXPECT_EQ(ParseErrorlevel("300\r\n"), std::nullopt);
+  // Digits past what an int holds are no level, not a level of 0 (a success).
+  EXPECT_EQ(ParseErrorlevel("99999999999\r\n"), std::nullopt);
 }
 
 TEST(DosboxSettings, LinesOfTheSettingsFile) {

@@ -1,0 +1,28 @@
+// The board's file-area definitions, turned into the list of directories the caller may
+// download from. Input: the caller's security level (16 bits) and four flag bytes, then the
+// bytes of Files.RA.
+#include <string>
+#include <string_view>
+
+#include "config/area_record.h"
+#include "config/config_steps.h"
+#include "fuzz/fuzz_board.h"
+#include "run/run_state.h"
+
+using namespace tarvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::FuzzRun run(data, size);
+  fuzz::SetSecurityLevel(g_run.Caller, run.in.U16());
+  for (std::size_t i = 0; i < 4; ++i) g_run.Caller.bytes()[361 + i] = run.in.Byte();
+  std::string_view areas = run.in.Rest();
+  run.board.Write("Files.RA", areas);
+  g_run.PathListFile = "PATHS.LST";
+  if (!fuzz::RunGuarded(WritePathList).returned()) return 0;
+  std::string list = run.board.Read("PATHS.LST");
+  // Whole lines only, and no more of them than there are records.
+  std::size_t records = areas.size() / AreaRecord::kSize;
+  FUZZ_CHECK(list.empty() || list.ends_with("\r\n"));
+  FUZZ_CHECK(list.size() <= records * (AreaRecord::kSize + 2));
+  return 0;
+}
