@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_TARGETS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench
+.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
 
 all: build
 
@@ -44,15 +44,18 @@ demo-interactive: build
 demo-zmodem: build
 	@scripts/demo.sh $(BUILD) --zmodem $(PORT)
 
-# The benchmark: a release build of its own, then door against floor, figure by figure.
-BENCH_BUILD ?= build-release
-bench: prereqs
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tarvik tarvik-sim tarvik-bench
-	@$(BENCH_BUILD)/tarvik-bench $(BENCH_ARGS)
+# The release build: what is installed and benchmarked; no tests, no test-only switches.
+RELEASE_BUILD ?= build-release
+release: prereqs
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-install: build
-	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
+# The benchmark: door against floor, figure by figure, on the release build.
+bench: release
+	@$(RELEASE_BUILD)/tarvik-bench $(BENCH_ARGS)
+
+install: release
+	@cmake --install $(RELEASE_BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 
 clean:
 	@rm -rf $(BUILD)

@@ -295,6 +295,14 @@ TEST_F(DoorDialogue, IdleCallerCostsAlmostNoProcessorTime) {
   EXPECT_LT(cpu, 5.0);
 }
 
+// A bound far above the release figure (under a second), only to catch a return to per-byte
+// work; the sanitizers' instrumentation makes every byte several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFloodProcessorLimit = 80.0;
+#else
+constexpr double kFloodProcessorLimit = 20.0;
+#endif
+
 // A measurement, not a timed test: the processor time of a caller who floods 10 MB into one
 // answer, every byte of it read, echoed back and drawn on the local screen (as plain lines, and
 // on a terminal, where it scrolls all the way).
@@ -341,7 +349,7 @@ TEST_F(DoorDialogue, AFloodIsReadEchoedAndDrawnInBlocks) {
     EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
     EXPECT_EQ(Listing("FILES.BBS"),
               "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
-    EXPECT_LT(cpu, 20.0);
+    EXPECT_LT(cpu, kFloodProcessorLimit);
   }
 }
 
