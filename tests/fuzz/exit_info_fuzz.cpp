@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   g_run.UploadKB = upload_kb;
   g_run.DownloadKB = download_kb;
   if (!fuzz::RunGuarded(UpdateUser).returned()) return 0;
+  // A longer record goes back at its own length: a board's bytes past the known fields stay.
   std::string written = run.board.Read("ExitInfo.BBS");
-  FUZZ_CHECK(written.size() >= CallerRecord::kSize);
-  FUZZ_CHECK(SameApartFromLoginTime(written.substr(0, CallerRecord::kSize),
-                                    std::string_view(record).substr(0, CallerRecord::kSize)));
+  FUZZ_CHECK(written.size() == record.size());
+  FUZZ_CHECK(SameApartFromLoginTime(written, record));
   // Without a credit the record is written back byte for byte.
-  if (upload_kb <= download_kb) FUZZ_CHECK(written == record.substr(0, written.size()));
+  if (upload_kb <= download_kb) FUZZ_CHECK(written == record);
   return 0;
 }

@@ -24,11 +24,16 @@ std::string FileNameFrom(std::string_view raw) {
   return name;
 }
 
-// No listing line is lost, added or cut, and a line of another file comes through unchanged.
+// No listing line is lost, added or cut, a line of another file comes through unchanged, and
+// whatever follows an end mark is carried over as it was, the mark included.
 void CheckRewrite(std::string_view before, std::string_view after,
                   const std::vector<std::string>& listed) {
   std::vector<std::string_view> old_lines = fuzz::DosLines(before);
-  std::string_view lines = after.substr(0, after.find('\x1a'));
+  std::size_t mark = before.find('\x1a');
+  std::string_view tail = mark == std::string_view::npos ? "" : before.substr(mark);
+  FUZZ_CHECK(after.ends_with(tail));
+  std::string_view lines = after.substr(0, after.size() - tail.size());
+  FUZZ_CHECK(lines.find('\x1a') == std::string_view::npos);
   FUZZ_CHECK(lines.empty() || lines.ends_with("\r\n"));
   std::vector<std::string_view> new_lines = fuzz::DosLines(lines);
   FUZZ_CHECK(new_lines.size() == old_lines.size());
