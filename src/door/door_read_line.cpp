@@ -5,18 +5,20 @@
 
 #include "door/door_channel.h"
 #include "door/session_clock.h"
+#include "util/control_chars.h"
 
 namespace tarvik {
 namespace {
 
+using ascii::kBackspace;
+using ascii::kDelete;
+using ascii::kEscape;
+using ascii::kLineFeed;
+using ascii::kReturn;
+
 // A terminal sends a key's sequence in one go; a person cannot type the bytes this fast.
 constexpr int kBurstMs = 40;
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kDelete = 127;
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kBlock = 4096;
 

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "util/control_chars.h"
+
 namespace tarvik {
 namespace {
 
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kCancel = 0x18;
-constexpr uint8_t kSubstitute = 0x1A;
-constexpr uint8_t kEscape = 27;
-constexpr uint8_t kDelete = 127;
+using ascii::kBackspace;
+using ascii::kBell;
+using ascii::kCancel;
+using ascii::kDelete;
+using ascii::kEscape;
+using ascii::kLineFeed;
+using ascii::kReturn;
+using ascii::kSubstitute;
+
 constexpr uint8_t kDefaultAttribute = 0x07;
 
 // ANSI colour numbers (red = 1, blue = 4) in PC order (blue = 1, red = 4).
