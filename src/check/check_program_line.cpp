@@ -1,5 +1,6 @@
 // The transfer program, the caller's line and the local console.
 #include "check/check_items.h"
+#include "door/door_channel.h"
 #include "dosbox/dosbox_settings.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -140,8 +141,7 @@ void CheckTransferProgram(CheckReport& report, const BoardView& view) {
 void CheckCallerLine(CheckReport& report, const BoardView& view) {
   if (!view.config) return;
   const std::string& port = view.config->port_name;
-  // The port digit is the name's fourth character, as the door channel takes it.
-  char digit = port.size() >= 4 ? port[3] : '\0';
+  char digit = PortDigit(port);
   if (digit == '0') {
     report.Add(Verdict::kNote, "caller's line " + port + ": none (COM0)",
                "the description prompt cannot reach the caller; name COM1 to COM4 on line 1");

@@ -81,10 +81,12 @@ LineRate RateFor(std::string_view baud_text) {
   }
 }
 
+char PortDigit(std::string_view port_text) {
+  return port_text.size() >= 4 ? port_text[3] : '\0';
+}
+
 bool DoorOpen(std::string_view port_text, std::string_view baud_text) {
-  // A port text too short to have a fourth character is taken like one whose fourth
-  // character is no port digit.
-  char digit = port_text.size() >= 4 ? port_text[3] : '\0';
+  char digit = PortDigit(port_text);
   LineRate rate = RateFor(baud_text);
   g_door.FossilActive = false;
   g_door.LineLost = false;
