@@ -4,9 +4,9 @@
 
 #include "books/books_steps.h"
 #include "books/listing.h"
+#include "console/console.h"
 #include "door/door_channel.h"
 #include "door/session_clock.h"
-#include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "translog/log_entry.h"

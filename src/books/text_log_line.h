@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "translog/transfer_lists.h"
+#include "board/transfer_lists.h"
 
 namespace tarvik {
 

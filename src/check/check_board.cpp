@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "check/check_items.h"
+#include "config/check_local.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/host_inspect.h"
-#include "run/run_sequence.h"
 
 namespace tarvik {
 namespace {

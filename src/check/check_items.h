@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/caller_record.h"
 #include "check/check_report.h"
 #include "config/bimodem_settings.h"
-#include "config/caller_record.h"
 #include "config/read_tarvik_config.h"
 
 namespace tarvik {

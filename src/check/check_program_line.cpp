@@ -1,14 +1,14 @@
 // The transfer program, the caller's line and the local console.
+#include "board/dosbox_settings.h"
 #include "check/check_items.h"
+#include "console/console_target.h"
 #include "door/door_channel.h"
-#include "dosbox/dosbox_settings.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/fossil_port.h"
 #include "platform/host_inspect.h"
 #include "platform/host_path.h"
 #include "platform/serial_port.h"
-#include "run/console_target.h"
 #include "util/file_size.h"
 #include "util/strings.h"
 

@@ -1,6 +1,6 @@
 #include "config/bimodem_settings.h"
 
-#include "run/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"

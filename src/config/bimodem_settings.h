@@ -1,7 +1,7 @@
 // The step that reads the transfer program's two settings into the run state.
 #pragma once
 
-#include "config/bimodem_fields.h"
+#include "board/bimodem_fields.h"
 
 namespace tarvik {
 

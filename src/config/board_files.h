@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/area_record.h"
-#include "config/caller_record.h"
+#include "board/area_record.h"
+#include "board/caller_record.h"
 #include "util/record_file.h"
 #include "util/text.h"
 #include "util/text_file.h"

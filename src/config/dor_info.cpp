@@ -1,7 +1,7 @@
 // The door information file: only line 12, the caller's minutes left, is used.
 #include "config/board_files.h"
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
 

@@ -2,7 +2,7 @@
 #include "config/bimodem_settings.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "util/record_file.h"

@@ -4,7 +4,7 @@
 
 #include "config/board_files.h"
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 #include "util/number_text.h"
 #include "util/strings.h"

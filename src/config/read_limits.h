@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "config/caller_record.h"
+#include "board/caller_record.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
 #include "config/read_tarvik_config.h"
 
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "util/run_end.h"

@@ -2,4 +2,4 @@
 // config_steps.h; the rules for its lines are here.
 #pragma once
 
-#include "config/tarvik_config_line.h"
+#include "board/tarvik_config_line.h"

@@ -1,8 +1,8 @@
 // The list of directories the caller may download from, for the transfer program to read.
-#include "config/area_record.h"
+#include "board/area_record.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.h"
 #include "door/door_backends.h"
 #include "door/session_clock.h"
-#include "run/console.h"
 
 namespace tarvik {
 

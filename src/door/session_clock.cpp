@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "console/console.h"
 #include "platform/tick_clock.h"
-#include "run/console.h"
 
 namespace tarvik {
 

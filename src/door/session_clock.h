@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+
+#include "platform/session_timer.h"
 
 namespace tarvik {
 
@@ -22,20 +23,6 @@ inline constexpr int32_t InactivityLimit = 300;
 
 // No multitasker that takes time slices exists here; set once at start-up.
 extern bool DESQviewPresent;
-
-// Where time comes from, and how it passes while the door waits.
-class SessionTimer {
- public:
-  virtual ~SessionTimer() = default;
-  // The PC tick counter: timer ticks since local midnight, 1,193,180/65,536 a second.
-  virtual uint32_t Ticks() = 0;
-  // Blocks until one of the handles is readable (negative ones are left out), a run signal
-  // arrives, or timeout_ms passes.
-  virtual void Wait(std::span<const int> handles, int timeout_ms) = 0;
-  // Blocks until the handle can take output (a negative one never can), a run signal
-  // arrives, or timeout_ms passes.
-  virtual void WaitForRoom(int handle, int timeout_ms) = 0;
-};
 
 // Installs the timer the clock uses (nullptr: the system's); returns the one it replaces.
 SessionTimer* InstallSessionTimer(SessionTimer* timer);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/dosbox_settings.h"
 #include "dosbox/dosbox_plan.h"
-#include "dosbox/dosbox_settings.h"
 #include "dosbox/launcher_image.h"
 #include "platform/environment.h"
 #include "platform/fossil_port.h"

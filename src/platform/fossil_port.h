@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "door/door_backends.h"
 #include "platform/lent_line.h"
+#include "platform/line_drivers.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
 // The serial driver library of this system, over the devices of serial_device.h.
 #pragma once
 
-#include "door/door_backends.h"
+#include "platform/line_drivers.h"
 #include "platform/serial_device.h"
 
 namespace tarvik {

@@ -1,7 +1,7 @@
 // The PC tick counter from the local time of day, and the program's one wait.
 #pragma once
 
-#include "door/session_clock.h"
+#include "platform/session_timer.h"
 
 namespace tarvik {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "config/caller_record.h"
-#include "translog/transfer_lists.h"
+#include "board/caller_record.h"
+#include "board/transfer_lists.h"
 #include "util/text.h"
 
 namespace tarvik {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/config_steps.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "transfer/bimodem_command.h"

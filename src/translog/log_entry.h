@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "translog/transfer_lists.h"
-#include "translog/transfer_log_record.h"
+#include "board/transfer_lists.h"
+#include "board/transfer_log_record.h"
 
 namespace tarvik {
 

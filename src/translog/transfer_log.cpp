@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "board/transfer_log_record.h"
+#include "console/console.h"
 #include "platform/file.h"
-#include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "translog/log_entry.h"
-#include "translog/transfer_log_record.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
 

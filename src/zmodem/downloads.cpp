@@ -1,8 +1,8 @@
 #include "zmodem/downloads.h"
 
+#include "board/transfer_log_record.h"
 #include "platform/dos_path.h"
 #include "platform/host_dir.h"
-#include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
 #include "zmodem/lrzsz_report.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "config/bimodem_fields.h"
-#include "config/tarvik_config_line.h"
+#include "board/bimodem_fields.h"
+#include "board/tarvik_config_line.h"
 #include "platform/caller_connection.h"
 #include "platform/relayed_child.h"
 #include "platform/stop_signals.h"

@@ -1,11 +1,11 @@
 #include "zmodem/session.h"
 
+#include "board/transfer_log_record.h"
 #include "platform/caller_connection.h"
 #include "platform/dos_path.h"
 #include "platform/host_dir.h"
 #include "platform/relayed_child.h"
 #include "platform/stop_signals.h"
-#include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/uploads.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "config/tarvik_config_line.h"
+#include "board/tarvik_config_line.h"
 #include "platform/environment.h"
 #include "util/text_file.h"
 

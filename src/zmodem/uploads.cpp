@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "board/transfer_log_record.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_dir.h"
-#include "translog/transfer_log_record.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
 #include "zmodem/lrzsz_report.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "platform/fossil_port.h"
-#include "run/console.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "config/area_record.h"
+#include "board/area_record.h"
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
 #include "platform/file_fault.h"

@@ -2,8 +2,8 @@
 // the start directory on the mounted drives, the errorlevel read back, and its settings.
 #include <gtest/gtest.h>
 
+#include "board/dosbox_settings.h"
 #include "dosbox/dosbox_plan.h"
-#include "dosbox/dosbox_settings.h"
 #include "dosbox/launcher_image.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

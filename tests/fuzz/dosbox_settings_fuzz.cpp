@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/dosbox_settings.h"
 #include "dosbox/dosbox_plan.h"
-#include "dosbox/dosbox_settings.h"
 #include "fuzz/fuzz_board.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/area_record.h"
+#include "board/area_record.h"
 #include "config/config_steps.h"
 #include "fuzz/fuzz_board.h"
 #include "run/run_state.h"

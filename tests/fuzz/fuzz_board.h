@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/caller_record.h"
+#include "board/caller_record.h"
 #include "support/recording_console.h"
 #include "support/step_outcome.h"
 

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "run/console.h"
-#include "run/screen_model.h"
+#include "console/console.h"
+#include "console/screen_model.h"
 
 namespace tarvik::test {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "board/transfer_log_record.h"
 #include "platform/file.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
 #include "support/step_outcome.h"
 #include "support/temp_dir.h"
 #include "translog/transfer_log.h"
-#include "translog/transfer_log_record.h"
 
 namespace tarvik {
 namespace {

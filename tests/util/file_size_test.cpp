@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "run/run_state.h"
 #include "support/temp_dir.h"
 
 namespace tarvik {
@@ -46,7 +45,10 @@ TEST(KBFromBytes, RoundsToNearestWithHalvesToEven) {
 
 class FileSizeKBTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_run = RunState{}; }
+  // The run keeps a file's size in kilobytes in a 16-bit field.
+  struct {
+    int16_t FileKB = 0;
+  } g_run;
   TempDir dir_;
   ScopedEnv drive_{"TARVIK_DRIVE_C", dir_.str()};
 };

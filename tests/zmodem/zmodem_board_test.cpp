@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "config/caller_record.h"
+#include "board/caller_record.h"
 #include "support/bbs_fixture.h"
 
 namespace tarvik::test {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "board/transfer_log_record.h"
 #include "support/bbs_fixture.h"
-#include "translog/transfer_log_record.h"
 
 namespace tarvik::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "config/caller_record.h"
+#include "board/caller_record.h"
 #include "util/le_bytes.h"
 
 namespace tarvik::demo {

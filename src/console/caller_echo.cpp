@@ -1,4 +1,4 @@
-#include "run/caller_echo.h"
+#include "console/caller_echo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "config/tarvik_config_line.h"
+#include "board/tarvik_config_line.h"
 
 #include "util/strings.h"
 

@@ -1,6 +1,6 @@
-#include "run/console_renderer.h"
+#include "console/console_renderer.h"
 
-#include "platform/terminal_glyphs.h"
+#include "console/terminal_glyphs.h"
 
 namespace tarvik {
 namespace {

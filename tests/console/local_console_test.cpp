@@ -1,6 +1,6 @@
 // The console of a real run on a real pseudo-terminal: what it draws, the keys it reads,
 // its one wait, Ctrl-Break, and the modes it gives back.
-#include "run/local_console.h"
+#include "console/local_console.h"
 
 #include <signal.h>
 #include <termios.h>
@@ -12,7 +12,7 @@
 #include <ctime>
 #include <thread>
 
-#include "run/console.h"
+#include "console/console.h"
 #include "run/exit_chain.h"
 #include "support/console_terminal.h"
 #include "support/step_outcome.h"

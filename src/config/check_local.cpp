@@ -1,6 +1,7 @@
+#include "config/check_local.h"
+
+#include "console/console.h"
 #include "platform/environment.h"
-#include "run/console.h"
-#include "run/run_sequence.h"
 #include "util/run_end.h"
 
 namespace tarvik {

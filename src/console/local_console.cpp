@@ -1,20 +1,20 @@
-#include "run/local_console.h"
+#include "console/local_console.h"
 
 #include <chrono>
 #include <deque>
 #include <memory>
 
+#include "console/caller_echo.h"
+#include "console/console.h"
+#include "console/console_renderer.h"
+#include "console/console_target.h"
+#include "console/screen_model.h"
+#include "console/terminal_keys.h"
 #include "platform/environment.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "platform/terminal_keys.h"
 #include "platform/wait.h"
-#include "run/caller_echo.h"
-#include "run/console.h"
-#include "run/console_renderer.h"
-#include "run/console_target.h"
 #include "run/exit_chain.h"
-#include "run/screen_model.h"
 #include "util/run_end.h"
 
 namespace tarvik {

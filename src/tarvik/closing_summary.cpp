@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/run_sequence.h"
+#include "console/console.h"
 #include "run/run_state.h"
+#include "tarvik/run_sequence.h"
 
 namespace tarvik {
 namespace {

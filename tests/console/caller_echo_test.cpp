@@ -1,15 +1,15 @@
 // What the caller's side of the line does to the local screen: the usual screen sequences act
 // on the model, everything else is dropped or shown as a glyph, and the plain lines of a log
 // never carry a control byte.
-#include "run/caller_echo.h"
+#include "console/caller_echo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/console_renderer.h"
-#include "run/screen_model.h"
+#include "console/console_renderer.h"
+#include "console/screen_model.h"
 
 namespace tarvik {
 namespace {

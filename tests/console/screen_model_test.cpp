@@ -1,5 +1,5 @@
 // The local screen as cells: placement, wrapping, scrolling and the control characters.
-#include "run/screen_model.h"
+#include "console/screen_model.h"
 
 #include <gtest/gtest.h>
 

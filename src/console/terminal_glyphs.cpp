@@ -1,4 +1,4 @@
-#include "platform/terminal_glyphs.h"
+#include "console/terminal_glyphs.h"
 
 #include <array>
 

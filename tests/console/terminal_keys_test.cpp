@@ -1,12 +1,12 @@
 // Keys typed on a terminal as the PC keyboard gives them, and the PC's glyphs as Unicode.
-#include "platform/terminal_keys.h"
+#include "console/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal_glyphs.h"
+#include "console/terminal_glyphs.h"
 
 namespace tarvik {
 namespace {

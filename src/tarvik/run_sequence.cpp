@@ -1,25 +1,24 @@
-#include "run/run_sequence.h"
+#include "tarvik/run_sequence.h"
 
 #include <new>
 
 #include "books/books_steps.h"
+#include "config/check_local.h"
 #include "config/config_steps.h"
+#include "console/console.h"
+#include "console/local_console.h"
 #include "door/door_startup.h"
 #include "platform/file.h"
-#include "run/console.h"
 #include "run/current_procedure.h"
 #include "run/exit_chain.h"
-#include "run/exit_handler.h"
-#include "run/local_console.h"
 #include "run/run_state.h"
+#include "tarvik/exit_handler.h"
 #include "transfer/run_bimodem.h"
 #include "translog/transfer_log.h"
 #include "util/run_end.h"
 
 namespace tarvik {
 
-RunState g_run;
-std::vector<std::string> g_params;
 
 void RunSteps() {
   g_run.DescriptionsNeeded = false;

@@ -1,4 +1,4 @@
-#include "config/bimodem_fields.h"
+#include "board/bimodem_fields.h"
 
 #include <vector>
 

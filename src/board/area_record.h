@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/caller_record.h"
+#include "board/caller_record.h"
 #include "util/le_bytes.h"
 
 namespace tarvik {

@@ -1,5 +1,5 @@
 // The local screen as plain lines, for a board whose console output goes to a log.
-#include "run/console_renderer.h"
+#include "console/console_renderer.h"
 
 #include <gtest/gtest.h>
 

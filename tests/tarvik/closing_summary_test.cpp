@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "run/run_sequence.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
+#include "tarvik/run_sequence.h"
 
 namespace tarvik {
 namespace {

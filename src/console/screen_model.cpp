@@ -1,4 +1,4 @@
-#include "run/screen_model.h"
+#include "console/screen_model.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/terminal_keys.h"
+#include "console/terminal_keys.h"
 
-#include "platform/terminal_glyphs.h"
+#include "console/terminal_glyphs.h"
 
 namespace tarvik {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/screen_model.h"
+#include "console/screen_model.h"
 
 namespace tarvik {
 

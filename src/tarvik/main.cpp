@@ -5,7 +5,7 @@
 #include "check/check_board.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
-#include "run/run_sequence.h"
+#include "tarvik/run_sequence.h"
 
 namespace {
 

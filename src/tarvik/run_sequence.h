@@ -6,10 +6,6 @@
 
 namespace tarvik {
 
-// True when the environment holds exactly "LOCAL=Y": the caller is local.
-bool LocalCallerSet();
-// Ends the run when the caller is local.
-void CheckLocal();
 // The summary lines of the run's uploads and downloads, on the local screen.
 void WriteClosingSummary();
 // The steps from the local-mode check to the description prompt.

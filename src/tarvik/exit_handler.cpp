@@ -1,6 +1,6 @@
-#include "run/exit_handler.h"
+#include "tarvik/exit_handler.h"
 
-#include "run/console.h"
+#include "console/console.h"
 #include "run/run_state.h"
 #include "util/text_file_append.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/screen_model.h"
+#include "console/screen_model.h"
 
 namespace tarvik {
 

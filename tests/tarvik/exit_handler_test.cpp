@@ -1,5 +1,5 @@
 // The exit handler's record of run-time failures in Errors.Dat, for the board's operator.
-#include "run/exit_handler.h"
+#include "tarvik/exit_handler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dosbox/dosbox_settings.h"
+#include "board/dosbox_settings.h"
 
 #include <charconv>
 #include <fstream>
