@@ -1,5 +1,6 @@
 // The transfer program, the caller's line and the local console.
 #include "board/dosbox_settings.h"
+#include "board/dosbox_view.h"
 #include "check/check_items.h"
 #include "console/console_target.h"
 #include "door/door_channel.h"
@@ -29,14 +30,49 @@ std::string BaseName(const std::string& host) {
   return slash == std::string::npos ? host : host.substr(slash + 1);
 }
 
-// The wrapper reads its own settings the same way when the door starts it.
-void CheckDosboxWrapper(CheckReport& report, const std::string& label) {
+constexpr const char* kWrapperStops =
+    "it ends with 106 and nothing is transferred; see the README, \"Running the DOS transfer "
+    "program\"";
+
+// The line the wrapper gives the DOS program as COM1: a run ends with 106 when it is no
+// descriptor, and a port other than line 1's is seldom the one the board hands over.
+void CheckWrapperLine(CheckReport& report, const std::string& label, const DosboxSettings& settings,
+                      const std::string& door_port) {
+  std::string variable = "TARVIK_FOSSIL_COM" + settings.port.substr(3);
+  std::optional<std::string> value = GetEnv(variable);
+  if (value && !ParseLentLine(*value)) {
+    report.Add(Verdict::kFail,
+               label + ": the DOSBox wrapper, but " + variable + "=" + *value + " is not a descriptor",
+               kWrapperStops);
+  } else if (!value && !DosNamesEqual(settings.port, door_port)) {
+    report.Add(Verdict::kWarn,
+               label + ": the DOSBox wrapper takes the line of TARVIK_DOSBOX_PORT=" + settings.port +
+                   ", which line 1 (" + door_port + ") does not name and no " + variable +
+                   " hands over: the DOS program gets the serial device " +
+                   SerialDevicePath(settings.port[3] - '0'),
+               "set TARVIK_DOSBOX_PORT to line 1's port");
+  }
+}
+
+// The wrapper reads its own settings, and finds the program and the working directory under
+// DOSBox, the same way when the door starts it.
+void CheckDosboxWrapper(CheckReport& report, const std::string& label,
+                        const std::string& door_port) {
   std::string problem;
   std::optional<DosboxSettings> settings = ReadDosboxSettings(&problem);
-  if (!settings) {
-    report.Add(Verdict::kFail, label + ": the DOSBox wrapper, " + problem,
-               "it ends with 106 and nothing is transferred; see the README, \"Running the DOS "
-               "transfer program\"");
+  std::vector<Mount> mounts = BoardMounts();
+  std::optional<std::string> program;
+  if (settings) program = DosboxProgramPath(settings->program, mounts, &problem);
+  if (!program) {
+    report.Add(Verdict::kFail, label + ": the DOSBox wrapper, " + problem, kWrapperStops);
+    return;
+  }
+  DosboxPlace start = DosboxWorkingDirectory(mounts);
+  if (start.kind == DosboxPlace::Kind::kNoName) {
+    report.Add(Verdict::kFail,
+               label + ": the DOSBox wrapper, but the working directory " + WorkingDirectory() +
+                   ": " + start.problem,
+               kWrapperStops);
     return;
   }
   std::string dosbox = FindProgram(settings->dosbox);
@@ -46,11 +82,22 @@ void CheckDosboxWrapper(CheckReport& report, const std::string& label) {
                "it ends with 105 and nothing is transferred; apt-get install dosbox");
     return;
   }
+  std::string shown = *program == UpperCase(settings->program) ? "" : " (started as " + *program + ")";
   report.Add(Verdict::kOk, label + ": the DOSBox wrapper for " + Located(settings->program) +
-                               ", with " + dosbox + ", COM1 from the line of " + settings->port);
+                               shown + ", with " + dosbox + ", COM1 from the line of " +
+                               settings->port);
+  if (start.shortened) {
+    report.Add(Verdict::kWarn,
+               label + ": DOSBox starts the program in " + std::string(1, start.letter) + ":" +
+                   start.dos_dir + ", its short name for the working directory",
+               "DOSBox numbers short names in the order of the directory's long names, so a new "
+               "one there can move it; give the working directory an 8.3 name");
+  }
+  CheckWrapperLine(report, label, *settings, door_port);
 }
 
-void CheckProgramFile(CheckReport& report, const std::string& label, const std::string& host) {
+void CheckProgramFile(CheckReport& report, const std::string& label, const std::string& host,
+                      const std::string& door_port) {
   HostEntry e = InspectHost(host);
   if (e.is_directory) {
     report.Add(Verdict::kFail, label + ": a directory, not a program",
@@ -74,7 +121,7 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
     return;
   }
   if (BaseName(RealHostPath(host)) == "tarvik-dosbox") {
-    CheckDosboxWrapper(report, label);
+    CheckDosboxWrapper(report, label, door_port);
     return;
   }
   report.Add(
@@ -135,7 +182,7 @@ void CheckTransferProgram(CheckReport& report, const BoardView& view) {
                "a run says \"" + path + " NOT found!\"; line 3 names the program");
     return;
   }
-  CheckProgramFile(report, label, ResolveDosPath(path).host);
+  CheckProgramFile(report, label, ResolveDosPath(path).host, view.config->port_name);
 }
 
 void CheckCallerLine(CheckReport& report, const BoardView& view) {

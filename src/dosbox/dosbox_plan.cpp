@@ -13,14 +13,6 @@ bool Taken(char letter, const std::vector<Mount>& mounts) {
                      [letter](const Mount& m) { return m.letter == letter; });
 }
 
-// The DOS form of a relative host path: its components, upper case, between backslashes.
-std::string DosDirectory(std::string_view rel) {
-  std::string dir = "\\";
-  for (char c : rel) dir += c == '/' ? '\\' : c;
-  while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-  return UpperCase(dir);
-}
-
 }  // namespace
 
 std::string CommandTail(const std::vector<std::string>& args) {
@@ -46,28 +38,6 @@ std::optional<char> FreeLetter(const std::vector<Mount>& taken) {
     if (!Taken(letter, taken)) return letter;
   }
   return std::nullopt;
-}
-
-std::optional<StartDirectory> LocateDirectory(const std::string& cwd,
-                                              const std::vector<Mount>& mounts,
-                                              const std::vector<std::string>& real_roots) {
-  std::optional<StartDirectory> best;
-  std::size_t best_len = 0;
-  for (std::size_t i = 0; i < mounts.size() && i < real_roots.size(); ++i) {
-    std::string root = real_roots[i];
-    if (root.empty()) continue;
-    if (root.size() > 1 && root.back() == '/') root.pop_back();
-    bool inside = cwd == root || root == "/" ||
-                  (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
-                   cwd[root.size()] == '/');
-    if (!inside || (best && root.size() < best_len)) continue;
-    std::string rel = cwd.size() > root.size() ? cwd.substr(root.size()) : "";
-    if (root == "/") rel = cwd;
-    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-    best = StartDirectory{mounts[i].letter, DosDirectory(rel)};
-    best_len = root.size();
-  }
-  return best;
 }
 
 std::string DosboxConf(const std::vector<Mount>& mounts, const SerialLink& link,

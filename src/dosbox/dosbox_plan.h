@@ -8,15 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/dosbox_view.h"
+
 namespace tarvik {
-
-// DOSBox keeps Z: for itself.
-inline constexpr char kDosboxOwnDrive = 'Z';
-
-struct Mount {
-  char letter;
-  std::string host;  // as the drive variable gives it
-};
 
 // The drive and directory DOSBox starts the program in.
 struct StartDirectory {
@@ -38,12 +32,6 @@ std::optional<int> SessionMinutes(const std::vector<std::string>& args);
 
 // A free drive letter for the wrapper's own files: from Y down, none of `taken`.
 std::optional<char> FreeLetter(const std::vector<Mount>& taken);
-
-// The drive and directory of `cwd` (a real host path) on the deepest mount holding it, with
-// the mounts' real host paths in `real_roots` (same order); nothing when none holds it.
-std::optional<StartDirectory> LocateDirectory(const std::string& cwd,
-                                              const std::vector<Mount>& mounts,
-                                              const std::vector<std::string>& real_roots);
 
 // DOSBox's configuration: headless, no sound, COM1 as `link`, the mounts, then the batch
 // file `batch` (a DOS path) started from the autoexec section.

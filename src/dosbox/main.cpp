@@ -40,29 +40,21 @@ int Fail(int code, const std::string& why) {
   return code;
 }
 
-// The board's mapped drives, for DOSBox's MOUNT: every letter but DOSBox's own.
-std::vector<Mount> BoardMounts() {
-  std::vector<Mount> mounts;
-  for (char letter = 'A'; letter <= 'Y'; ++letter) {
-    std::optional<std::string> root = GetEnv(std::string("TARVIK_DRIVE_") + letter);
-    if (root && !root->empty()) mounts.push_back({letter, *root});
-  }
-  return mounts;
-}
-
 bool Quotable(const std::string& host) {
   return host.find('"') == std::string::npos && host.find('\n') == std::string::npos;
 }
 
 struct Plan {
   std::vector<Mount> mounts;
+  std::string program;  // as DOSBox shows it
   StartDirectory start{};
   char own_letter = 0;
 };
 
 // Mounts the board's drives and the wrapper's scratch directory; the working directory is
 // reached through the drive that holds it, or mounted at a letter of its own.
-std::optional<Plan> MakePlan(const ScratchDir& scratch, std::string* problem) {
+std::optional<Plan> MakePlan(const ScratchDir& scratch, const DosboxSettings& settings,
+                             std::string* problem) {
   Plan plan;
   plan.mounts = BoardMounts();
   for (const Mount& m : plan.mounts) {
@@ -71,20 +63,26 @@ std::optional<Plan> MakePlan(const ScratchDir& scratch, std::string* problem) {
       return std::nullopt;
     }
   }
-  std::vector<std::string> real;
-  for (const Mount& m : plan.mounts) real.push_back(RealHostPath(m.host));
+  std::optional<std::string> program = DosboxProgramPath(settings.program, plan.mounts, problem);
+  if (!program) return std::nullopt;
+  plan.program = *program;
   std::string cwd = WorkingDirectory();
-  std::optional<StartDirectory> start = LocateDirectory(cwd, plan.mounts, real);
-  if (!start) {
+  DosboxPlace start = DosboxWorkingDirectory(plan.mounts);
+  if (start.kind == DosboxPlace::Kind::kNoName) {
+    *problem = "the working directory " + cwd + ": " + start.problem;
+    return std::nullopt;
+  }
+  if (start.kind == DosboxPlace::Kind::kOnDrive) {
+    plan.start = StartDirectory{start.letter, start.dos_dir};
+  } else {
     std::optional<char> letter = FreeLetter(plan.mounts);
     if (!letter || !Quotable(cwd)) {
       *problem = "no drive letter left for the working directory";
       return std::nullopt;
     }
     plan.mounts.push_back({*letter, cwd});
-    start = StartDirectory{*letter, "\\"};
+    plan.start = StartDirectory{*letter, "\\"};
   }
-  plan.start = *start;
   std::optional<char> own = FreeLetter(plan.mounts);
   if (!own || !Quotable(scratch.path())) {
     *problem = "no drive letter left for the wrapper's own files";
@@ -162,12 +160,12 @@ std::optional<SerialLink> LinkLine(const DosboxSettings& settings,
 }
 
 bool WriteRunFiles(const ScratchDir& scratch, const Plan& plan, const SerialLink& link,
-                   const DosboxSettings& settings, const std::vector<std::string>& args) {
+                   const std::vector<std::string>& args) {
   std::string own = std::string(1, plan.own_letter) + ":\\";
   std::span<const uint8_t> launcher = LauncherImage();
   std::string_view image(reinterpret_cast<const char*>(launcher.data()), launcher.size());
   return scratch.Write("LAUNCH.COM", image) &&
-         scratch.Write("RUN.ARG", LauncherArguments(settings.program, CommandTail(args))) &&
+         scratch.Write("RUN.ARG", LauncherArguments(plan.program, CommandTail(args))) &&
          scratch.Write("RUN.BAT", RunBatch(plan.start, own + "LAUNCH.COM " + own + "RUN.ARG",
                                            own + "ERRLEVEL.TXT")) &&
          scratch.Write("dosbox.conf", DosboxConf(plan.mounts, link, own + "RUN.BAT"));
@@ -190,12 +188,12 @@ int Run(const std::vector<std::string>& args) {
   if (!settings) return Fail(kBadSettings, problem);
   ScratchDir scratch;
   if (scratch.path().empty()) return Fail(kBadSettings, "cannot make a temporary directory");
-  std::optional<Plan> plan = MakePlan(scratch, &problem);
+  std::optional<Plan> plan = MakePlan(scratch, *settings, &problem);
   if (!plan) return Fail(kBadSettings, problem);
   std::unique_ptr<LoopbackBridge> bridge;
   std::optional<SerialLink> link = LinkLine(*settings, &bridge, &problem);
   if (!link) return Fail(kBadSettings, problem);
-  if (!WriteRunFiles(scratch, *plan, *link, *settings, args)) {
+  if (!WriteRunFiles(scratch, *plan, *link, args)) {
     return Fail(kBadSettings, "cannot write the temporary files");
   }
 

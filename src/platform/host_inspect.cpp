@@ -1,5 +1,6 @@
 #include "platform/host_inspect.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -80,6 +81,18 @@ std::string WorkingDirectory() {
 std::string RealHostPath(const std::string& host) {
   char buf[PATH_MAX];
   return realpath(host.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+std::optional<std::vector<std::string>> DirectoryNamesInOrder(const std::string& host) {
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  return names;
 }
 
 std::string FindProgram(const std::string& name) {

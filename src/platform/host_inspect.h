@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 
@@ -51,6 +53,10 @@ std::string WorkingDirectory();
 
 // The path with every link and "." or ".." resolved; empty when it does not exist.
 std::string RealHostPath(const std::string& host);
+
+// The names in a host directory, "." and ".." left out, in the order the system lists them
+// (the order DOSBox numbers its short names in); nothing when it cannot be read.
+std::optional<std::vector<std::string>> DirectoryNamesInOrder(const std::string& host);
 
 // A program named without a directory, searched for in PATH; a name with a '/' as it is.
 std::string FindProgram(const std::string& name);

@@ -39,16 +39,19 @@ TEST(DosboxPlan, SessionMinutesAreTheWordAfterTheTimeSwitch) {
 }
 
 TEST(DosboxPlan, TheWorkingDirectoryIsFoundOnTheDeepestDriveHoldingIt) {
-  std::vector<Mount> mounts{{'C', "/srv/bbs"}, {'D', "/srv/bbs/nodes/"}};
-  std::vector<std::string> real{"/srv/bbs", "/srv/bbs/nodes"};
-  auto at = [&](const std::string& cwd) { return LocateDirectory(cwd, mounts, real); };
-  ASSERT_TRUE(at("/srv/bbs/nodes/node1"));
-  EXPECT_EQ(at("/srv/bbs/nodes/node1")->letter, 'D');
-  EXPECT_EQ(at("/srv/bbs/nodes/node1")->dos_dir, "\\NODE1");
-  EXPECT_EQ(at("/srv/bbs")->dos_dir, "\\");
-  EXPECT_EQ(at("/srv/bbs/a/b")->dos_dir, "\\A\\B");
-  EXPECT_FALSE(at("/srv/bbsother"));
-  EXPECT_FALSE(at("/home"));
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "nodes" / "node1");
+  std::filesystem::create_directories(dir.path() / "a" / "b");
+  std::filesystem::create_directories(dir.path() / "other");
+  std::vector<Mount> mounts{{'C', dir.str()}, {'D', dir / "nodes/"}};
+  std::vector<std::string> real{dir.str(), dir / "nodes"};
+  auto at = [&](const std::string& cwd) { return LocateOnMounts(cwd, mounts, real); };
+  EXPECT_EQ(at(dir / "nodes/node1").letter, 'D');
+  EXPECT_EQ(at(dir / "nodes/node1").dos_dir, "\\NODE1");
+  EXPECT_EQ(at(dir.str()).dos_dir, "\\");
+  EXPECT_EQ(at(dir / "a/b").dos_dir, "\\A\\B");
+  EXPECT_EQ(at(dir.str() + "other").kind, DosboxPlace::Kind::kOffDrives);
+  EXPECT_EQ(at("/home").kind, DosboxPlace::Kind::kOffDrives);
 }
 
 TEST(DosboxPlan, TheWrappersOwnDriveIsAFreeLetter) {

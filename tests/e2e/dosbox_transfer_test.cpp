@@ -193,9 +193,31 @@ class DosTransfer : public ::testing::Test {
     return got;
   }
 
+  // The wrapper itself, as the door starts it, in `cwd` (the board's directory when empty).
+  ProcessResult RunWrapper(std::map<std::string, std::optional<std::string>> env,
+                           const std::string& cwd = "", const std::vector<std::string>& as = {}) {
+    ProcessOptions opts;
+    opts.cwd = cwd.empty() ? board_.dir.str() : cwd;
+    opts.env = std::move(env);
+    opts.env.try_emplace("TARVIK_DRIVE_C", board_.dir.str());
+    opts.env.try_emplace("TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\XFER.COM");
+    opts.env.try_emplace("TARVIK_FOSSIL_COM1", "5");
+    opts.inherit.push_back({5, line_[1]});
+    std::vector<std::string> argv = as;
+    for (const char* a : {"/T", "0"}) argv.push_back(a);
+    argv.insert(argv.begin() + static_cast<std::ptrdiff_t>(as.size()), DosboxWrapper());
+    return RunProcess(argv, opts);
+  }
+
   BbsFixture board_;
   int line_[2] = {-1, -1};
 };
+
+// Runs a program as the unprivileged user when the tests run as root, who may read anything.
+std::vector<std::string> AsDoorUser() {
+  if (geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
 
 TEST_F(DosTransfer, TheDoorBooksWhatTheDosProgramLogged) {
   Assemble(0);
@@ -357,6 +379,117 @@ TEST_F(DosTransfer, TheWrapperEndsAt104OrAboveWhenItCannotRunTheProgram) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
     EXPECT_NE(r.output.find("tarvik-dosbox: "), std::string::npos) << r.output;
   }
+}
+
+}  // namespace
+}  // namespace tarvik::test
+
+namespace tarvik::test {
+namespace {
+
+// A program DOSBox cannot start ends the wrapper with 106 and a line naming the mistake, and
+// the check says the same before any run; a program DOSBox can reach is started.
+TEST_F(DosTransfer, AProgramDosboxCannotStartIsNamedAsTheMistake) {
+  Assemble(0);
+  board_.dir.Write("spaced dir/XFER.COM", board_.dir.Read("BIMODEM/XFER.COM"));
+  TempDir outside;
+  outside.Write("XFER.COM", board_.dir.Read("BIMODEM/XFER.COM"));
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> env;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"on Z:, DOSBox's own drive",
+       {{"TARVIK_DRIVE_Z", board_.dir.str()}, {"TARVIK_DOSBOX_PROGRAM", "Z:\\BIMODEM\\XFER.COM"}},
+       "Z: is DOSBox's own drive"},
+      {"a directory", {{"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM"}}, "a directory, not a program"},
+      {"no program", {{"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\BIMODEM.CFG"}}, "no DOS program"},
+      {"a host path off the board",
+       {{"TARVIK_DOSBOX_PROGRAM", outside / "XFER.COM"}},
+       "not on a drive DOSBox mounts"},
+      {"a name DOSBox shortens by rules of its own",
+       {{"TARVIK_DOSBOX_PROGRAM", "C:\\SPACED DIR\\XFER.COM"}},
+       "DOSBox's name for \"spaced dir\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::optional<std::string>> env = c.env;
+    env["TARVIK_DOSBOX_GRACE"] = "2";  // a program that hangs instead is stopped soon
+    ProcessResult r = RunWrapper(env);
+    EXPECT_EQ(r.exit_code, 106) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    ProcessResult check = RunDoor(c.env, {"--check"});
+    EXPECT_EQ(check.exit_code, 1) << check.output;
+    EXPECT_NE(check.output.find("FAIL  transfer program (line 3)"), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find(c.said), std::string::npos) << check.output;
+  }
+}
+
+TEST_F(DosTransfer, AProgramTheDoorsUserCannotReadIsNamedAsTheMistake) {
+  Assemble(0);
+  fs::permissions(board_.dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+  fs::permissions(board_.dir.path() / "BIMODEM" / "XFER.COM", fs::perms::none);
+  ProcessResult r = RunWrapper({}, "", AsDoorUser());
+  EXPECT_EQ(r.exit_code, 106) << r.output;
+  EXPECT_NE(r.output.find("the door's user cannot read it"), std::string::npos) << r.output;
+  ProcessOptions opts;
+  opts.cwd = board_.dir.str();
+  opts.env = {{"TARVIK_DRIVE_C", board_.dir.str()},
+              {"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\XFER.COM"},
+              {"TARVIK_CONSOLE", "none"}};
+  std::vector<std::string> argv = AsDoorUser();
+  argv.insert(argv.end(), {TarvikBinary(), "--check"});
+  ProcessResult check = RunProcess(argv, opts);
+  EXPECT_EQ(check.exit_code, 1) << check.output;
+  EXPECT_NE(check.output.find("the door's user cannot read it"), std::string::npos)
+      << check.output;
+}
+
+TEST_F(DosTransfer, ProgramsAndWorkingDirectoriesWithLongNamesAreReachedByDosboxsShortNames) {
+  Assemble(0);
+  std::string program = board_.dir.Read("BIMODEM/XFER.COM");
+  board_.dir.Write("transfer-programs/xfer.com", program);
+  std::string node = board_.dir / "nodes/node-one-long";
+  fs::create_directories(node);
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string cwd;
+  };
+  const std::vector<Case> cases = {
+      {"a host path on the board", board_.dir / "BIMODEM/XFER.COM", ""},
+      {"a directory with a long name", "C:\\TRANSFER-PROGRAMS\\XFER.COM", ""},
+      {"a working directory with a long name", "C:\\BIMODEM\\XFER.COM", node},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(write(line_[0], "x", 1), 1);
+    ProcessResult r = RunWrapper({{"TARVIK_DOSBOX_PROGRAM", c.program}}, c.cwd);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(CallerReceived(), "ACK:x\r\n");
+    // The program ran in the working directory, and left its files there.
+    std::string cwd = c.cwd.empty() ? board_.dir.str() : c.cwd;
+    EXPECT_EQ(ReadHostFile(cwd + "/TAIL.TXT"), " /T 0");
+    EXPECT_FALSE(ReadHostFile(cwd + "/T$R$V$K.TMP").empty());
+    fs::remove(cwd + "/TAIL.TXT");
+  }
+  // The check warns that the working directory is reached through a short name.
+  ProcessOptions opts;
+  opts.cwd = node;
+  opts.env = {{"TARVIK_DRIVE_C", board_.dir.str()},
+              {"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\XFER.COM"},
+              {"TARVIK_CONSOLE", "none"}};
+  ProcessResult check = RunProcess({TarvikBinary(), "--check", board_.dir / "Tarvik.Cfg"}, opts);
+  EXPECT_NE(check.output.find("WARN  transfer program (line 3) C:\\BIMODEM\\TARVIK-DOSBOX"),
+            std::string::npos)
+      << check.output;
+  EXPECT_NE(check.output.find("DOSBox starts the program in C:\\NODES\\NODE-O~1"),
+            std::string::npos)
+      << check.output;
 }
 
 }  // namespace
