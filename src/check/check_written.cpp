@@ -140,6 +140,18 @@ void CheckSystemLog(CheckReport& report, const TarvikConfig& config) {
   } else if (w == Writability::kCreatable) {
     report.Add(Verdict::kNote, label + ": missing, so no lines are added",
                "create it empty to have transfer lines in it");
+  } else if (HostEntry e = InspectHost(ResolveDosPath(path).host); e.exists && !e.is_directory) {
+    // The run appends to a log it can read and skips one it cannot.
+    if (e.readable) {
+      report.Add(Verdict::kWarn, label + ": found, not writable",
+                 "a run that booked files ends there with run-time error 5 "
+                 "(Procedure(WriteSysLog)), after the caller's record and before the "
+                 "description prompt; " +
+                     Remedy(w));
+    } else {
+      report.Add(Verdict::kWarn, label + ": found, neither readable nor writable",
+                 "a run adds no lines to it; " + Remedy(w));
+    }
   } else {
     report.Add(Verdict::kWarn, label + ": " + Describe(w),
                "lines are added only to an existing, writable log; " + Remedy(w));

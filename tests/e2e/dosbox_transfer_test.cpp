@@ -301,6 +301,28 @@ TEST_F(DosTransfer, TheCheckLooksAtTheWrappersSettings) {
       << bad.output;
 }
 
+// The wrapper takes its line from TARVIK_DOSBOX_PORT's variable: one that is no descriptor
+// ends every run with 106, and another port than line 1's gets no line handed over.
+TEST_F(DosTransfer, TheCheckJudgesTheLineTheWrapperTakes) {
+  Assemble(0);
+  ProcessResult socket = RunDoor({{"TARVIK_FOSSIL_COM1", "socket"}}, {"--check"});
+  EXPECT_EQ(socket.exit_code, 1) << socket.output;
+  EXPECT_NE(socket.output.find("FAIL  transfer program (line 3)"), std::string::npos)
+      << socket.output;
+  EXPECT_NE(socket.output.find("TARVIK_FOSSIL_COM1=socket is not a descriptor -- it ends with 106"),
+            std::string::npos)
+      << socket.output;
+  ProcessResult r = RunWrapper({{"TARVIK_FOSSIL_COM1", "socket"}});
+  EXPECT_EQ(r.exit_code, 106) << r.output;
+  EXPECT_NE(r.output.find("TARVIK_FOSSIL_COM1=socket is not a descriptor"), std::string::npos);
+
+  ProcessResult com2 = RunDoor({{"TARVIK_DOSBOX_PORT", "COM2"}}, {"--check"});
+  EXPECT_NE(com2.output.find("WARN  transfer program (line 3)"), std::string::npos) << com2.output;
+  EXPECT_NE(com2.output.find("TARVIK_DOSBOX_PORT=COM2, which line 1 (COM1) does not name"),
+            std::string::npos)
+      << com2.output;
+}
+
 TEST_F(DosTransfer, AnErrorlevelOfTheFailureCodesIsJudgedLikeAnyTransferProgramsCode) {
   Assemble(101);
   ASSERT_EQ(write(line_[0], "x", 1), 1);
