@@ -4,18 +4,23 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <string_view>
 
 #include "platform/dos_error.h"
 #include "platform/environment.h"
 #include "platform/lent_line.h"
 #include "platform/host_path.h"
+#include "platform/signals.h"
+#include "platform/wait.h"
 
 extern char** environ;
 
@@ -107,6 +112,16 @@ class SpawnSetup {
     return rc;
   }
 
+  // The child leads a process group of its own, so that a stop signal can be passed to it and
+  // everything it started, and to nothing else.
+  int OwnProcessGroup() {
+    short flags = 0;
+    int rc = posix_spawnattr_getflags(&attr_, &flags);
+    if (rc == 0) rc = posix_spawnattr_setpgroup(&attr_, 0);
+    if (rc == 0) rc = posix_spawnattr_setflags(&attr_, flags | POSIX_SPAWN_SETPGROUP);
+    return rc;
+  }
+
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
   const posix_spawnattr_t* attr() const { return &attr_; }
 
@@ -134,6 +149,90 @@ ChildEnd WaitFor(pid_t pid) {
   return EndFromStatus(status);
 }
 
+// How long a child that was passed a stop signal may take to end before it is killed.
+constexpr auto kStopGrace = std::chrono::seconds(5);
+constexpr int kPollMs = 50;  // when the kernel gives no descriptor for the child
+
+// While the child runs, its process group is the foreground of the controlling terminal when
+// the door's was, so that the terminal's keys and reads are the child's, as they were the
+// door's; the door's own group gets the terminal back afterwards.
+class TerminalForeground {
+ public:
+  explicit TerminalForeground(pid_t child) {
+    tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_ < 0) return;
+    if (tcgetpgrp(tty_) != getpgrp() || SetForeground(child) != 0) {
+      close(tty_);
+      tty_ = -1;
+      return;
+    }
+    // The child may have touched the terminal before it had it, and been stopped for that.
+    kill(-child, SIGCONT);
+  }
+  ~TerminalForeground() {
+    if (tty_ < 0) return;
+    SetForeground(getpgrp());
+    close(tty_);
+  }
+  TerminalForeground(const TerminalForeground&) = delete;
+  TerminalForeground& operator=(const TerminalForeground&) = delete;
+
+ private:
+  // A process group that is not the foreground's may set it only with SIGTTOU held back.
+  int SetForeground(pid_t group) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    int rc = tcsetpgrp(tty_, group);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return rc;
+  }
+
+  int tty_ = -1;
+};
+
+// Waits for the child, and passes a SIGTERM or SIGHUP that reaches the door meanwhile to the
+// child's process group; a child that is still there kStopGrace later is killed.
+ChildEnd WaitStoppable(pid_t pid) {
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  std::optional<std::chrono::steady_clock::time_point> kill_at;
+  bool killed = false;
+  int status = 0;
+  ChildEnd end;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      end = EndFromStatus(status);
+      break;
+    }
+    if (r < 0 && errno != EINTR) {
+      end = ChildEnd{.by_signal = true};
+      break;
+    }
+    int timeout = pidfd >= 0 ? -1 : kPollMs;
+    if (int signo = TerminationSignal(); signo != 0 && !kill_at) {
+      kill(-pid, signo);
+      kill_at = std::chrono::steady_clock::now() + kStopGrace;
+    }
+    if (kill_at && !killed) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *kill_at - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        kill(-pid, SIGKILL);
+        killed = true;
+      } else {
+        timeout = timeout < 0 ? static_cast<int>(left.count())
+                              : std::min(timeout, static_cast<int>(left.count()));
+      }
+    }
+    int handles[] = {pidfd};
+    WaitForInput(handles, timeout);
+  }
+  if (pidfd >= 0) close(pidfd);
+  return end;
+}
+
 std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -149,11 +248,13 @@ ChildEnd RunChild(const std::string& program, const std::vector<std::string>& ar
   std::vector<char*> argv = ArgvOf(program, args);
   SpawnSetup setup;
   int rc = setup.Prepare(keep_open);
+  if (rc == 0) rc = setup.OwnProcessGroup();
   if (rc != 0) return ChildEnd{.dos_error = DosErrorForStart(rc, program)};
   pid_t pid = 0;
   rc = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
   if (rc != 0) return ChildEnd{.dos_error = DosErrorForStart(rc, program)};
-  return WaitFor(pid);
+  TerminalForeground foreground(pid);
+  return WaitStoppable(pid);
 }
 
 StartedChild StartChild(const std::string& program, const std::vector<std::string>& args,

@@ -20,7 +20,11 @@ struct ChildEnd {
 
 // Runs the program at host path `program` with `args` (argv[0] is `program`), the process's
 // environment, descriptors 0 to 2 and those in `keep_open`; every other descriptor is closed
-// in the child. The child starts with no signal blocked and every signal at its default.
+// in the child. The child starts with no signal blocked and every signal at its default, in a
+// process group of its own that has the controlling terminal while it runs when this process's
+// group had it. A SIGTERM or SIGHUP that reaches this process meanwhile is passed to that group
+// (TerminationSignal() still tells of it afterwards); what is left of the group five seconds
+// later is killed.
 ChildEnd RunChild(const std::string& program, const std::vector<std::string>& args,
                   std::span<const int> keep_open);
 

@@ -9,6 +9,7 @@ namespace {
 
 volatile sig_atomic_t g_interrupts = 0;
 volatile sig_atomic_t g_termination = 0;
+int g_deferred = 0;
 
 void OnInterrupt(int) {
   g_interrupts = g_interrupts + 1;
@@ -85,8 +86,19 @@ void DiscardInterrupts() {
   g_interrupts = 0;
 }
 
+void DeferTermination() {
+  if (g_deferred == 0) g_deferred = g_termination;
+  g_termination = 0;
+}
+
+int DeferredTermination() {
+  return g_deferred;
+}
+
 void EndByTerminationSignal() {
-  int signo = g_termination;
+  // One that came while nothing looked, e.g. as a child program ended, is not lost.
+  DeliverPendingSignals();
+  int signo = g_termination != 0 ? g_termination : g_deferred;
   if (signo == 0) return;
   signal(signo, SIG_DFL);
   sigset_t set;

@@ -17,8 +17,15 @@ bool TakeInterrupt();
 int TerminationSignal();
 // Forgets interrupts that arrived, e.g. while a child program owned the terminal.
 void DiscardInterrupts();
-// After a run that a SIGTERM or SIGHUP ended (its exit procedures done), dies of that signal
-// with its default action, so the parent sees why the door went away. Returns otherwise.
+// Holds a SIGTERM or SIGHUP that came back from TerminationSignal() until the run's end, so
+// that it no longer stops the run at its next screen operation or wait: the transfer program
+// it stopped is booked first. A later one stops the run as usual.
+void DeferTermination();
+// The signal DeferTermination() holds, 0 when none.
+int DeferredTermination();
+// After a run that a SIGTERM or SIGHUP ended (its exit procedures done), or that held one
+// back, dies of that signal with its default action, so the parent sees why the door went
+// away. Returns otherwise.
 void EndByTerminationSignal();
 
 }  // namespace tarvik

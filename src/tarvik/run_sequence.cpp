@@ -9,6 +9,7 @@
 #include "console/local_console.h"
 #include "door/door_startup.h"
 #include "platform/file.h"
+#include "platform/signals.h"
 #include "run/current_procedure.h"
 #include "run/exit_chain.h"
 #include "run/run_state.h"
@@ -41,7 +42,8 @@ void RunSteps() {
   WriteClosingSummary();
   if (g_run.UpdateCounters) UpdateCount();
   WriteSysLog();
-  if (g_run.DescriptionsNeeded) PromptForDescription();
+  // A run told to stop asks the caller nothing more.
+  if (g_run.DescriptionsNeeded && DeferredTermination() == 0) PromptForDescription();
 }
 
 int RunTarvik(const std::vector<std::string>& params) {

@@ -4,6 +4,7 @@
 
 #include "config/config_steps.h"
 #include "console/console.h"
+#include "platform/signals.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "transfer/bimodem_command.h"
@@ -27,6 +28,12 @@ void LaunchAndJudge(const std::string& command) {
   // is never judged by an exit code.
   int dos_error = DosErrorStatus();
   if (dos_error != 0) StopWith("DOS Error #" + std::to_string(dos_error));
+  // Told to stop while it ran: the signal went on to the program, and what its log says was
+  // done is booked whatever its end; the run then ends by the signal.
+  if (TerminationSignal() != 0) {
+    DeferTermination();
+    return;
+  }
   ProgramExit exit = LastProgramExit();
   // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
   if (exit.by_signal) EndRun();

@@ -3,6 +3,7 @@
 // with a chosen errorlevel, which the door judges as it judges any transfer program's.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Waits for a byte on COM1 (unless HANG: then it never ends), answers "ACK:" and the byte,
 // copies its command tail to TAIL.TXT, leaves an upload in C:\UP and a transfer log of two
-// records (one upload, one download), and exits with ERRLEVEL.
+// records (one upload, one download), and exits with ERRLEVEL (with LINGER it never does).
 constexpr const char* kProgram = R"(org 100h
   mov dx, 3FDh
 wait_rx:
@@ -67,6 +68,10 @@ sent:
   mov si, records
   mov cx, records_end - records
   call write_file
+%ifdef LINGER
+linger:
+  jmp linger
+%endif
   mov ax, 4C00h + ERRLEVEL
   int 21h
 write_file:            ; dx: name, si: bytes, cx: count
@@ -159,10 +164,12 @@ class DosTransfer : public ::testing::Test {
     }
   }
 
-  void Assemble(int errorlevel, bool hang = false, const char* source = kProgram) {
+  void Assemble(int errorlevel, bool hang = false, const char* source = kProgram,
+                bool linger = false) {
     board_.dir.Write("xfer.asm", source);
     std::vector<std::string> argv{"nasm", "-f", "bin", "-DERRLEVEL=" + std::to_string(errorlevel)};
     if (hang) argv.push_back("-DHANG");
+    if (linger) argv.push_back("-DLINGER");
     argv.insert(argv.end(), {"-o", board_.dir / "BIMODEM/XFER.COM", board_.dir / "xfer.asm"});
     argv.insert(argv.begin(), "/usr/bin/env");
     ProcessResult r = RunProcess(argv);
@@ -345,6 +352,33 @@ TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
   EXPECT_LT(took, std::chrono::seconds(30));
   EXPECT_FALSE(board_.dir.Exists("T$R$V$K.TMP"));
   EXPECT_FALSE(board_.dir.Exists("UP/Files.BBS"));
+}
+
+// A stop signal while the DOS program runs reaches the wrapper, which ends DOSBox; the door
+// books what the program logged and ends by the signal.
+TEST_F(DosTransfer, AStopSignalEndsTheDosProgramAndWhatItLoggedIsBooked) {
+  Assemble(0, false, kProgram, /*linger=*/true);
+  ASSERT_EQ(write(line_[0], "x", 1), 1);
+  ProcessOptions opts;
+  opts.env["TARVIK_FOSSIL_COM1"] = "5";
+  opts.env["TARVIK_DOSBOX_PROGRAM"] = "C:\\BIMODEM\\XFER.COM";
+  opts.inherit.push_back({5, line_[1]});
+  StartedProcess door = board_.StartDoor({}, opts);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (board_.dir.Read("T$R$V$K.TMP").size() < 2 * 236 &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  auto sent = std::chrono::steady_clock::now();
+  kill(door.pid, SIGTERM);
+  ProcessResult r = FinishProcess(door, 60);
+  EXPECT_EQ(r.signal, SIGTERM) << r.output;
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(8));
+  EXPECT_EQ(board_.dir.Read("UP/Files.BBS"), "HELLO.TXT     Hello from DOS\r\n") << r.output;
+  std::string caller = board_.dir.Read("ExitInfo.BBS");
+  ASSERT_EQ(caller.size(), 476u);
+  EXPECT_EQ(static_cast<uint8_t>(caller[377]), 1);  // uploads
+  EXPECT_EQ(static_cast<uint8_t>(caller[379]), 1);  // downloads
 }
 
 // DOSBox's null modem raises CTS and DSR while the bridge is connected and never carrier

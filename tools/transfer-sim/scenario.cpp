@@ -84,6 +84,14 @@ bool ParseLine(std::string_view line, Scenario* s) {
   if (f.size() != 2) return false;
   if (kind == "exit") return Number(f[1], 0, 255, &s->exit_code);
   if (kind == "kill") return Number(f[1], 1, 64, &s->kill_signal);
+  if (kind == "onstop") {
+    if (f[1] == "ignore") {
+      s->on_stop = StopAnswer::kIgnore;
+      return true;
+    }
+    s->on_stop = StopAnswer::kExit;
+    return Number(f[1], 0, 255, &s->stop_exit_code);
+  }
   if (kind == "logbytes") {
     uint64_t n = 0;
     if (!Number<uint64_t>(f[1], 0, 1ull << 40, &n)) return false;

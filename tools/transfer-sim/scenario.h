@@ -2,6 +2,7 @@
 //   record|<dir>|<status>|<day>|<month>|<year>|<hours>|<minutes>|<seconds>|<name>|<description>
 //   file|<DOS path>|<bytes>      exit|<code>      delay|<seconds>      kill|<signal>
 //   logbytes|<n>      nolog
+//   onstop|<code>     SIGTERM or SIGHUP ends it with <code>      onstop|ignore   it ignores both
 // '#' starts a comment line; blank lines are ignored.
 #pragma once
 
@@ -22,6 +23,9 @@ struct FileToCreate {
   uint64_t size = 0;
 };
 
+// What the simulator does with a SIGTERM or SIGHUP: dies of it, ends with a code, ignores it.
+enum class StopAnswer { kDie, kExit, kIgnore };
+
 struct Scenario {
   std::vector<LogRecord> records;
   std::vector<FileToCreate> files;
@@ -30,6 +34,8 @@ struct Scenario {
   int kill_signal = 0;
   std::optional<uint64_t> log_bytes;
   bool no_log = false;
+  StopAnswer on_stop = StopAnswer::kDie;
+  int stop_exit_code = 0;
 
   bool WritesLog() const { return !no_log && (!records.empty() || log_bytes.has_value()); }
 };

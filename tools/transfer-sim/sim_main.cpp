@@ -94,6 +94,20 @@ bool WriteLog(const Scenario& s, const std::vector<std::string>& args) {
   return true;
 }
 
+volatile sig_atomic_t g_stop_exit_code = 0;
+
+void ExitOnStop(int) {
+  _exit(g_stop_exit_code);
+}
+
+void AnswerStops(const Scenario& s) {
+  if (s.on_stop == StopAnswer::kDie) return;
+  g_stop_exit_code = s.stop_exit_code;
+  for (int signo : {SIGTERM, SIGHUP}) {
+    signal(signo, s.on_stop == StopAnswer::kIgnore ? SIG_IGN : ExitOnStop);
+  }
+}
+
 int Run(const std::vector<std::string>& args) {
   RecordArguments(args);
   Scenario scenario;
@@ -107,6 +121,7 @@ int Run(const std::vector<std::string>& args) {
     }
     scenario = *parsed;
   }
+  AnswerStops(scenario);
   if (!CreateFiles(scenario)) return 2;
   if (scenario.WritesLog() && !WriteLog(scenario, args)) return 2;
   if (scenario.delay_seconds > 0) {
