@@ -3,9 +3,11 @@
 ; the transfer-log switch) from batch lines and expands % signs. The launcher reads the
 ; program's path and its tail from the file its own command tail names, runs the program
 ; through DOS's EXEC, gives COM1 a moment to pass on the program's last bytes, and ends with
-; the program's errorlevel (255 when it could not start it).
+; the program's errorlevel. When EXEC refuses the program it writes DOS's error number, one byte,
+; to the failure file and ends with 255, so the wrapper can tell that from the program's 255.
 ;
-; The file: the program's DOS path, a NUL, the tail's length byte, the tail, a CR.
+; The file: the program's DOS path, a NUL, the tail's length byte, the tail, a CR, the failure
+; file's DOS path, a NUL.
 ; Assemble with: nasm -f bin -o LAUNCH.COM launcher.asm (launcher_image.cpp holds the bytes).
 org 100h
   mov ah, 4Ah                      ; keep one 64 KB segment (code, buffer, stack), free the rest
@@ -59,7 +61,7 @@ find_nul:
   sti
   push cs
   pop ds
-  jc failed
+  jc refused
   mov ah, 4Dh                      ; the program's errorlevel
   int 21h
   push ax
@@ -84,9 +86,31 @@ wait_ticks:
   pop ax
   mov ah, 4Ch
   int 21h
+refused:
+  mov [dos_error], al
+  mov si, [tail_ptr]               ; past the tail's length byte, its bytes and its CR
+  xor ah, ah
+  mov al, [si]
+  add si, ax
+  add si, 2
+  mov dx, si
+  mov ah, 3Ch
+  xor cx, cx
+  int 21h
+  jc failed
+  mov bx, ax
+  mov ah, 40h
+  mov cx, 1
+  mov dx, dos_error
+  int 21h
+  mov ah, 3Eh
+  int 21h
 failed:
   mov ax, 4CFFh
   int 21h
+
+dos_error:
+  db 0
 
 exec_block:
   dw 0                             ; the launcher's environment

@@ -30,6 +30,9 @@ constexpr int kHung = 104;         // the program ran past the session's minutes
 constexpr int kNotStarted = 105;   // DOSBox did not start, or ended before the program did
 constexpr int kBadSettings = 106;  // the settings are incomplete or unusable
 
+// Where the launcher puts DOS's error when DOSBox refuses to start the program.
+constexpr const char* kRefusedFile = "REFUSED.TXT";
+
 constexpr int kDefaultMinutes = 60;       // when the tail has no /T
 constexpr int kMaxMinutes = 7 * 24 * 60;  // a longer session is taken as this long
 constexpr int kPumpMs = 50;
@@ -165,7 +168,8 @@ bool WriteRunFiles(const ScratchDir& scratch, const Plan& plan, const SerialLink
   std::span<const uint8_t> launcher = LauncherImage();
   std::string_view image(reinterpret_cast<const char*>(launcher.data()), launcher.size());
   return scratch.Write("LAUNCH.COM", image) &&
-         scratch.Write("RUN.ARG", LauncherArguments(plan.program, CommandTail(args))) &&
+         scratch.Write("RUN.ARG",
+                       LauncherArguments(plan.program, CommandTail(args), own + kRefusedFile)) &&
          scratch.Write("RUN.BAT", RunBatch(plan.start, own + "LAUNCH.COM " + own + "RUN.ARG",
                                            own + "ERRLEVEL.TXT")) &&
          scratch.Write("dosbox.conf", DosboxConf(plan.mounts, link, own + "RUN.BAT"));
@@ -213,6 +217,10 @@ int Run(const std::vector<std::string>& args) {
   if (outcome == Outcome::kHung) {
     return Fail(kHung, settings->program + " ran past the session's " + std::to_string(minutes) +
                            " minutes and was stopped");
+  }
+  if (std::optional<std::string> refused = scratch.Read(kRefusedFile); refused && !refused->empty()) {
+    return Fail(kBadSettings, "DOSBox cannot start " + plan->program + " (DOS error " +
+                                  std::to_string(static_cast<uint8_t>((*refused)[0])) + ")");
   }
   std::optional<std::string> level_text = scratch.Read("ERRLEVEL.TXT");
   std::optional<uint8_t> level = level_text ? ParseErrorlevel(*level_text) : std::nullopt;

@@ -16,12 +16,12 @@ TEST(DosboxPlan, TheDoorsTailReachesTheLauncherWhole) {
                                 "45%"};
   std::string tail = CommandTail(args);
   EXPECT_EQ(tail, " /C C:\\BIMODEM\\BIMODEM.CFG /\x10 T$R$V$K.TMP /T 45%");
-  std::string file = LauncherArguments("C:\\BIMODEM\\BIMODEM.EXE", tail);
+  std::string file = LauncherArguments("C:\\BIMODEM\\BIMODEM.EXE", tail, "Y:\\REFUSED.TXT");
   EXPECT_EQ(file, std::string("C:\\BIMODEM\\BIMODEM.EXE\0", 23) + static_cast<char>(tail.size()) +
-                      tail + "\r");
+                      tail + "\r" + std::string("Y:\\REFUSED.TXT\0", 15));
   // DOS keeps at most 126 bytes of a tail.
-  std::string long_file = LauncherArguments("A.COM", " " + std::string(200, 'x'));
-  EXPECT_EQ(long_file.size(), 6u + 1 + 126 + 1);
+  std::string long_file = LauncherArguments("A.COM", " " + std::string(200, 'x'), "R");
+  EXPECT_EQ(long_file.size(), 6u + 1 + 126 + 1 + 2);
   EXPECT_EQ(static_cast<uint8_t>(long_file[6]), 126);
 }
 

@@ -481,6 +481,13 @@ TEST_F(DosTransfer, AProgramDosboxCannotStartIsNamedAsTheMistake) {
         << check.output;
     EXPECT_NE(check.output.find(c.said), std::string::npos) << check.output;
   }
+  // What only DOS itself can refuse: an .EXE whose header makes no sense.
+  board_.dir.Write("BIMODEM/BAD.EXE", "MZ" + std::string(62, '\xff'));
+  ProcessResult r = RunWrapper({{"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\BAD.EXE"}});
+  EXPECT_EQ(r.exit_code, 106) << r.output;
+  EXPECT_NE(r.output.find("DOSBox cannot start C:\\BIMODEM\\BAD.EXE (DOS error "),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(DosTransfer, AProgramTheDoorsUserCannotReadIsNamedAsTheMistake) {
