@@ -86,11 +86,6 @@ std::vector<std::string> RealRoots(const std::vector<Mount>& mounts) {
   return real;
 }
 
-bool HasDosProgramName(const std::string& host) {
-  std::string upper = UpperCase(host);
-  return upper.ends_with(".COM") || upper.ends_with(".EXE");
-}
-
 // A DOS path on a mounted drive is named the way it was resolved, through any links on the
 // way, as DOSBox follows them; anything else by its real path.
 DosboxPlace PlaceOfProgram(const std::string& program, const std::string& host,
@@ -115,6 +110,11 @@ DosboxPlace PlaceOfProgram(const std::string& program, const std::string& host,
 }
 
 }  // namespace
+
+bool HasDosProgramName(const std::string& name) {
+  std::string upper = UpperCase(name);
+  return upper.ends_with(".COM") || upper.ends_with(".EXE");
+}
 
 std::vector<Mount> BoardMounts() {
   std::vector<Mount> mounts;

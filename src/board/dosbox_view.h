@@ -19,6 +19,9 @@ struct Mount {
   std::string host;  // as the drive variable gives it
 };
 
+// True for a name DOS starts as a program: one ending in .COM or .EXE, in any case.
+bool HasDosProgramName(const std::string& name);
+
 // The board's mapped drives DOSBox mounts: every TARVIK_DRIVE_X but Z.
 std::vector<Mount> BoardMounts();
 

@@ -20,11 +20,6 @@ constexpr const char* kDosboxAdvice =
     "name tarvik-dosbox on line 3 and the DOS program in its settings (README: \"Running the "
     "DOS transfer program\")";
 
-bool HasDosProgramName(const std::string& host) {
-  std::string upper = UpperCase(host);
-  return upper.ends_with(".COM") || upper.ends_with(".EXE");
-}
-
 std::string BaseName(const std::string& host) {
   std::size_t slash = host.find_last_of('/');
   return slash == std::string::npos ? host : host.substr(slash + 1);
