@@ -69,8 +69,8 @@ void NameBelow(const std::string& root, const std::string& rel, DosboxPlace& pla
     std::optional<std::string> name = names ? DosboxName(part, *names) : std::nullopt;
     if (!name) {
       place.kind = DosboxPlace::Kind::kNoName;
-      place.problem = "DOSBox's name for \"" + part + "\" in " + dir +
-                      " cannot be told; give it an 8.3 name";
+      place.problem =
+          "DOSBox's name for \"" + part + "\" in " + dir + " cannot be told; give it an 8.3 name";
       return;
     }
     if (*name != UpperCase(part)) place.shortened = true;

@@ -31,7 +31,8 @@ std::vector<Mount> BoardMounts();
 // first three letters. Nothing when DOSBox's name cannot be told: a name with spaces, several
 // dots, a leading dot or letters outside ASCII, or one whose short name another entry's may
 // clash with.
-std::optional<std::string> DosboxName(std::string_view name, const std::vector<std::string>& entries);
+std::optional<std::string> DosboxName(std::string_view name,
+                                      const std::vector<std::string>& entries);
 
 // Where a host file or directory is under DOSBox.
 struct DosboxPlace {

@@ -36,14 +36,15 @@ void CheckWrapperLine(CheckReport& report, const std::string& label, const Dosbo
   std::string variable = "TARVIK_FOSSIL_COM" + settings.port.substr(3);
   std::optional<std::string> value = GetEnv(variable);
   if (value && !ParseLentLine(*value)) {
-    report.Add(Verdict::kFail,
-               label + ": the DOSBox wrapper, but " + variable + "=" + *value + " is not a descriptor",
-               kWrapperStops);
+    report.Add(
+        Verdict::kFail,
+        label + ": the DOSBox wrapper, but " + variable + "=" + *value + " is not a descriptor",
+        kWrapperStops);
   } else if (!value && !DosNamesEqual(settings.port, door_port)) {
     report.Add(Verdict::kWarn,
-               label + ": the DOSBox wrapper takes the line of TARVIK_DOSBOX_PORT=" + settings.port +
-                   ", which line 1 (" + door_port + ") does not name and no " + variable +
-                   " hands over: the DOS program gets the serial device " +
+               label + ": the DOSBox wrapper takes the line of TARVIK_DOSBOX_PORT=" +
+                   settings.port + ", which line 1 (" + door_port + ") does not name and no " +
+                   variable + " hands over: the DOS program gets the serial device " +
                    SerialDevicePath(settings.port[3] - '0'),
                "set TARVIK_DOSBOX_PORT to line 1's port");
   }
@@ -77,7 +78,8 @@ void CheckDosboxWrapper(CheckReport& report, const std::string& label,
                "it ends with 105 and nothing is transferred; apt-get install dosbox");
     return;
   }
-  std::string shown = *program == UpperCase(settings->program) ? "" : " (started as " + *program + ")";
+  std::string shown =
+      *program == UpperCase(settings->program) ? "" : " (started as " + *program + ")";
   report.Add(Verdict::kOk, label + ": the DOSBox wrapper for " + Located(settings->program) +
                                shown + ", with " + dosbox + ", COM1 from the line of " +
                                settings->port);

@@ -218,7 +218,8 @@ int Run(const std::vector<std::string>& args) {
     return Fail(kHung, settings->program + " ran past the session's " + std::to_string(minutes) +
                            " minutes and was stopped");
   }
-  if (std::optional<std::string> refused = scratch.Read(kRefusedFile); refused && !refused->empty()) {
+  if (std::optional<std::string> refused = scratch.Read(kRefusedFile);
+      refused && !refused->empty()) {
     return Fail(kBadSettings, "DOSBox cannot start " + plan->program + " (DOS error " +
                                   std::to_string(static_cast<uint8_t>((*refused)[0])) + ")");
   }

@@ -28,8 +28,8 @@ TEST(CheckAgreesWithRun, AReadOnlySystemLogEndsARunThatBookedFilesWithError5) {
     }
     fs::permissions(board.dir.path(), fs::perms::others_all, fs::perm_options::add);
   }
-  fs::permissions(board.Host("LOGS/SYSTEM.LOG"), fs::perms::owner_read | fs::perms::group_read |
-                                                     fs::perms::others_read);
+  fs::permissions(board.Host("LOGS/SYSTEM.LOG"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ProcessResult check = board.RunDoor({"--check"}, {}, as);
   EXPECT_NE(check.output.find("WARN  system log (line 5) C:\\LOGS\\SYSTEM.LOG"), std::string::npos)
       << check.output;

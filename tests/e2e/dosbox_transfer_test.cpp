@@ -508,8 +508,7 @@ TEST_F(DosTransfer, AProgramTheDoorsUserCannotReadIsNamedAsTheMistake) {
   argv.insert(argv.end(), {TarvikBinary(), "--check"});
   ProcessResult check = RunProcess(argv, opts);
   EXPECT_EQ(check.exit_code, 1) << check.output;
-  EXPECT_NE(check.output.find("the door's user cannot read it"), std::string::npos)
-      << check.output;
+  EXPECT_NE(check.output.find("the door's user cannot read it"), std::string::npos) << check.output;
 }
 
 TEST_F(DosTransfer, ProgramsAndWorkingDirectoriesWithLongNamesAreReachedByDosboxsShortNames) {

@@ -78,9 +78,11 @@ TEST(StopDuringTransfer, TarvikZmodemEndsItsSessionAndTheDoorBooksIt) {
                "wait Your choice: \n"
                "send u\n"
                "wait upload now.\n"
-               "sz " + (caller / "upload.bin") + "\n"
-               "wait Your choice: \n"
-               "signal 15\n");
+               "sz " +
+                   (caller / "upload.bin") +
+                   "\n"
+                   "wait Your choice: \n"
+                   "signal 15\n");
   ProcessOptions options;
   options.cwd = board.dir.str();
   options.env["TARVIK_DRIVE_C"] = board.dir.str();
