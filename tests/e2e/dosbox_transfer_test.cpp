@@ -552,6 +552,20 @@ TEST_F(DosTransfer, ProgramsAndWorkingDirectoriesWithLongNamesAreReachedByDosbox
   EXPECT_NE(check.output.find("DOSBox starts the program in C:\\NODES\\NODE-O~1"),
             std::string::npos)
       << check.output;
+
+  // A working directory whose short name DOSBox makes by rules of its own is refused.
+  std::string spaced = board_.dir / "nodes/node two";
+  fs::create_directories(spaced);
+  ProcessResult r = RunWrapper({}, spaced);
+  EXPECT_EQ(r.exit_code, 106) << r.output;
+  EXPECT_NE(r.output.find("the working directory " + spaced + ": DOSBox's name for \"node two\""),
+            std::string::npos)
+      << r.output;
+  opts.cwd = spaced;
+  check = RunProcess({TarvikBinary(), "--check", board_.dir / "Tarvik.Cfg"}, opts);
+  EXPECT_NE(check.output.find("FAIL  transfer program (line 3)"), std::string::npos)
+      << check.output;
+  EXPECT_NE(check.output.find("DOSBox's name for \"node two\""), std::string::npos) << check.output;
 }
 
 }  // namespace
