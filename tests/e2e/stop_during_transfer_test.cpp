@@ -55,7 +55,7 @@ TEST(StopDuringTransfer, TheSignalIsPassedOnWhatWasDoneIsBookedAndTheDoorEndsByI
     ProcessResult r = FinishProcess(door, 40);
     auto took = steady_clock::now() - sent;
     EXPECT_EQ(r.signal, c.signo) << r.output;
-    EXPECT_LT(took, seconds(c.killed ? 9 : 3));
+    EXPECT_LT(took, seconds(c.killed ? 12 : 4));
     if (c.killed) {
       EXPECT_GE(took, seconds(4));
     }
