@@ -538,6 +538,12 @@ TEST_F(DosTransfer, ProgramsAndWorkingDirectoriesWithLongNamesAreReachedByDosbox
     EXPECT_EQ(ReadHostFile(cwd + "/TAIL.TXT"), " /T 0");
     EXPECT_FALSE(ReadHostFile(cwd + "/T$R$V$K.TMP").empty());
     fs::remove(cwd + "/TAIL.TXT");
+    if (c.cwd.empty()) {
+      // The check said so before, naming the path DOSBox is given.
+      ProcessResult check = RunDoor({{"TARVIK_DOSBOX_PROGRAM", c.program}}, {"--check"});
+      EXPECT_EQ(check.exit_code, 0) << check.output;
+      EXPECT_NE(check.output.find("(started as C:\\"), std::string::npos) << check.output;
+    }
   }
   // The check warns that the working directory is reached through a short name.
   ProcessOptions opts;
