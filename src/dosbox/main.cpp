@@ -13,9 +13,11 @@
 #include "dosbox/dosbox_plan.h"
 #include "dosbox/launcher_image.h"
 #include "platform/environment.h"
+#include "platform/drive_map.h"
 #include "platform/fossil_port.h"
 #include "platform/host_inspect.h"
 #include "platform/loopback_bridge.h"
+#include "platform/host_path.h"
 #include "platform/process.h"
 #include "platform/scratch_dir.h"
 #include "platform/serial_port.h"
@@ -44,8 +46,7 @@ int Fail(int code, const std::string& why) {
 std::vector<Mount> BoardMounts() {
   std::vector<Mount> mounts;
   for (char letter = 'A'; letter <= 'Y'; ++letter) {
-    std::optional<std::string> root = GetEnv(std::string("TARVIK_DRIVE_") + letter);
-    if (root && !root->empty()) mounts.push_back({letter, *root});
+    if (std::optional<std::string> root = DriveRoot(letter)) mounts.push_back({letter, *root});
   }
   return mounts;
 }
@@ -67,7 +68,7 @@ std::optional<Plan> MakePlan(const ScratchDir& scratch, std::string* problem) {
   plan.mounts = BoardMounts();
   for (const Mount& m : plan.mounts) {
     if (!Quotable(m.host)) {
-      *problem = std::string("TARVIK_DRIVE_") + m.letter + " cannot be given to DOSBox";
+      *problem = DriveVariable(m.letter) + " cannot be given to DOSBox";
       return std::nullopt;
     }
   }
