@@ -24,6 +24,10 @@ bool SwitchIsOn(std::string_view line) {
   return UpperCase(FirstWord(line)).find("NO") == std::string::npos;
 }
 
+char PortDigit(std::string_view port_text) {
+  return port_text.size() >= 4 ? port_text[3] : '\0';
+}
+
 std::string ConfigFileName(const std::vector<std::string>& params) {
   return params.empty() ? std::string(kDefaultConfigFile) : params.front();
 }

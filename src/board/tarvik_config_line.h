@@ -21,6 +21,10 @@ std::string FirstWord(std::string_view line);
 // (NO, none, even SNOW); any other word, and an empty line, leaves it on.
 bool SwitchIsOn(std::string_view line);
 
+// The port digit of a port text such as "COM1": its fourth character. A text too short to have
+// one gives '\0', taken like a fourth character that is no port digit.
+char PortDigit(std::string_view port_text);
+
 // The configuration file a command line names: its first parameter, else Tarvik.Cfg in the
 // working directory.
 std::string ConfigFileName(const std::vector<std::string>& params);

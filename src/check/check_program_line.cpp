@@ -2,13 +2,13 @@
 #include "board/dosbox_settings.h"
 #include "check/check_items.h"
 #include "console/console_target.h"
-#include "door/door_channel.h"
+#include "board/tarvik_config_line.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/fossil_port.h"
+#include "platform/lent_line.h"
 #include "platform/host_inspect.h"
 #include "platform/host_path.h"
-#include "platform/serial_port.h"
+#include "platform/serial_device.h"
 #include "util/file_size.h"
 #include "util/strings.h"
 
@@ -107,13 +107,12 @@ void CheckLentLine(CheckReport& report, const std::string& port, const std::stri
 
 void CheckSerialDevice(CheckReport& report, const std::string& port, int number) {
   std::string device = SerialDevicePath(number);
-  std::string head = "caller's line " + port + ": no descriptor handed over (TARVIK_FOSSIL_COM" +
-                     std::to_string(number) + " unset), serial device " + device;
+  std::string head = "caller's line " + port + ": no descriptor handed over (" +
+                     LentLineVariable(number) + " unset), serial device " + device;
   HostEntry e = InspectHost(device);
   if (!e.exists) {
     report.Add(Verdict::kNote, head + ", missing",
-               "set TARVIK_FOSSIL_COM" + std::to_string(number) +
-                   " to the board's descriptor, or TARVIK_COM" + std::to_string(number) +
+               "set " + LentLineVariable(number) + " to the board's descriptor, or TARVIK_COM" + std::to_string(number) +
                    " to the modem's device");
   } else if (!e.is_char_device || !e.readable || !e.writable) {
     report.Add(Verdict::kNote, head + ", not a device the door can open",
@@ -153,9 +152,8 @@ void CheckCallerLine(CheckReport& report, const BoardView& view) {
     return;
   }
   int number = digit - '0';
-  std::string variable = "TARVIK_FOSSIL_COM" + std::to_string(number);
-  if (std::optional<std::string> value = GetEnv(variable)) {
-    CheckLentLine(report, port, variable, *value);
+  if (std::optional<std::string> value = LentLineSetting(number)) {
+    CheckLentLine(report, port, LentLineVariable(number), *value);
   } else {
     CheckSerialDevice(report, port, number);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/tarvik_config_line.h"
 #include "console/console.h"
 #include "door/door_backends.h"
 #include "door/session_clock.h"
@@ -79,10 +80,6 @@ LineRate RateFor(std::string_view baud_text) {
     default:
       return {0xA3, 2400};
   }
-}
-
-char PortDigit(std::string_view port_text) {
-  return port_text.size() >= 4 ? port_text[3] : '\0';
 }
 
 bool DoorOpen(std::string_view port_text, std::string_view baud_text) {

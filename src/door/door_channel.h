@@ -34,10 +34,6 @@ struct LineRate {
 };
 LineRate RateFor(std::string_view baud_text);
 
-// The port digit of a port text such as "COM1": its fourth character. A text too short to have
-// one gives '\0', taken like a fourth character that is no port digit.
-char PortDigit(std::string_view port_text);
-
 bool DoorOpen(std::string_view port_text, std::string_view baud_text);
 void DoorClose();
 bool DoorCarrier();

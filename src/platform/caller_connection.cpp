@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/environment.h"
 #include "platform/lent_line.h"
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
@@ -35,12 +34,8 @@ std::unique_ptr<CallerConnection> CallerConnection::Open(int port, uint16_t rate
   if (port < 1 || port > 4) return nullptr;
   // As for the door: a lent line that is malformed, closed or not open both ways is no line,
   // and the serial device is tried instead.
-  if (auto value = GetEnv("TARVIK_FOSSIL_COM" + std::to_string(port))) {
-    auto lent = ParseLentLine(*value);
-    int flags = lent ? fcntl(lent->fd, F_GETFL) : -1;
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) {
-      return std::unique_ptr<CallerConnection>(new CallerConnection(lent->fd, lent->telnet, false));
-    }
+  if (std::optional<LentLine> lent = UsableLentLine(port)) {
+    return std::unique_ptr<CallerConnection>(new CallerConnection(lent->fd, lent->telnet, false));
   }
   auto speed = SpeedForRate(rate);
   int fd = OpenSerialLine(SerialDevicePath(port), speed ? *speed : B38400, 'N', 8, 1);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/environment.h"
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
 #include "platform/serial_speed.h"
@@ -117,12 +116,8 @@ class SystemFossilDriver : public FossilDriver {
  public:
   uint16_t Init(uint16_t port) override {
     if (lines_.count(port) != 0) return kFossilSignature;
-    auto value = GetEnv("TARVIK_FOSSIL_COM" + std::to_string(port + 1));
-    if (!value) return 0;
-    auto lent = ParseLentLine(*value);
+    std::optional<LentLine> lent = UsableLentLine(port + 1);
     if (!lent) return 0;
-    int flags = fcntl(lent->fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR) return 0;
     lines_.emplace(port, std::make_unique<FossilLine>(*lent));
     return kFossilSignature;
   }

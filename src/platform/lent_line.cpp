@@ -1,6 +1,10 @@
 #include "platform/lent_line.h"
 
+#include <fcntl.h>
+
 #include <charconv>
+
+#include "platform/environment.h"
 
 namespace tarvik {
 
@@ -17,6 +21,27 @@ std::optional<LentLine> ParseLentLine(std::string_view value) {
   }
   std::from_chars(value.data(), value.data() + value.size(), line.fd);
   return line;
+}
+
+std::string LentLineVariable(int port) {
+  return "TARVIK_FOSSIL_COM" + std::to_string(port);
+}
+
+std::optional<std::string> LentLineSetting(int port) {
+  return GetEnv(LentLineVariable(port));
+}
+
+std::optional<LentLine> FindLentLine(int port) {
+  std::optional<std::string> value = LentLineSetting(port);
+  return value ? ParseLentLine(*value) : std::nullopt;
+}
+
+std::optional<LentLine> UsableLentLine(int port) {
+  std::optional<LentLine> lent = FindLentLine(port);
+  if (!lent) return std::nullopt;
+  int flags = fcntl(lent->fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) != O_RDWR) return std::nullopt;
+  return lent;
 }
 
 }  // namespace tarvik

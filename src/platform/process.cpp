@@ -184,10 +184,8 @@ ChildEnd KillChild(int pid) {
 
 std::vector<int> CallerLineDescriptors() {
   std::vector<int> fds;
-  for (char port = '1'; port <= '4'; ++port) {
-    std::optional<std::string> value = GetEnv(std::string("TARVIK_FOSSIL_COM") + port);
-    if (!value) continue;
-    std::optional<LentLine> lent = ParseLentLine(*value);
+  for (int port = 1; port <= 4; ++port) {
+    std::optional<LentLine> lent = FindLentLine(port);
     if (lent && lent->fd > 2) fds.push_back(lent->fd);
   }
   return fds;
