@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +11,8 @@
 
 #include "platform/caller_connection.h"
 #include "platform/line_io.h"
+#include "platform/spawn_setup.h"
 #include "platform/stop_signals.h"
-
-extern char** environ;
 
 namespace tarvik {
 
@@ -58,28 +56,11 @@ void SetNonBlocking(int fd) {
 // open, every signal at its default and none blocked. Returns the error of the start.
 int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
           int data_fd, int report_fd, pid_t* pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, data_fd, 0);
-  posix_spawn_file_actions_adddup2(&actions, data_fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, report_fd, 2);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int rc = posix_spawn(pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  SpawnSetup setup;
+  int rc = setup.JoinStandardDescriptors(data_fd, report_fd);
+  if (rc == 0) rc = setup.ChangeDirectory(cwd);
+  if (rc == 0) rc = setup.DefaultSignals();
+  if (rc == 0) rc = setup.Spawn(program, args, pid);
   return rc;
 }
 
