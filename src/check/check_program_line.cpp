@@ -9,6 +9,7 @@
 #include "platform/host_inspect.h"
 #include "platform/host_path.h"
 #include "platform/serial_device.h"
+#include "transfer/bimodem_command.h"
 #include "util/file_size.h"
 #include "util/strings.h"
 
@@ -54,7 +55,8 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
   HostEntry e = InspectHost(host);
   if (e.is_directory) {
     report.Add(Verdict::kFail, label + ": a directory, not a program",
-               "a run says \"DOS Error #5\"; line 3 names the program file");
+               "a run says \"" + StartFailureMessage(kDosAccessDenied) +
+                   "\"; line 3 names the program file");
     return;
   }
   ProgramFormat format = ReadProgramFormat(host);
@@ -65,12 +67,14 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
   }
   if (!e.executable) {
     report.Add(Verdict::kFail, label + ": not executable",
-               "a run says \"DOS Error #5\"; chmod +x it for the door's user");
+               "a run says \"" + StartFailureMessage(kDosAccessDenied) +
+                   "\"; chmod +x it for the door's user");
     return;
   }
   if (format == ProgramFormat::kOther || format == ProgramFormat::kUnreadable) {
     report.Add(Verdict::kFail, label + ": not a program this system can start",
-               "a run says \"DOS Error #11\"; name a host program or tarvik-dosbox on line 3");
+               "a run says \"" + StartFailureMessage(kDosBadFormat) +
+                   "\"; name a host program or tarvik-dosbox on line 3");
     return;
   }
   if (BaseName(RealHostPath(host)) == "tarvik-dosbox") {
@@ -131,7 +135,7 @@ void CheckTransferProgram(CheckReport& report, const BoardView& view) {
   int16_t kb = 0;
   if (!FileSizeKB(path, kb)) {
     report.Add(Verdict::kFail, label + ": missing",
-               "a run says \"" + path + " NOT found!\"; line 3 names the program");
+               "a run says \"" + NoTransferProgramMessage(path) + "\"; line 3 names the program");
     return;
   }
   CheckProgramFile(report, label, ResolveDosPath(path).host);

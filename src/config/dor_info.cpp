@@ -1,6 +1,7 @@
 // The door information file: only line 12, the caller's minutes left, is used.
 #include "config/board_files.h"
 #include "config/config_steps.h"
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
@@ -19,7 +20,7 @@ std::string ReadDorInfo() {
   ConsoleWrite("Reading DorInfo1.Def   ");
   TextReader dor;
   if (TextReader::Open(kDorInfoFile, &dor) != kDosOk) {
-    ConsoleWriteLine("Dorinfo1.Def file NOT found!");
+    ConsoleWriteLine(kNoDoorInformationMessage);
     EndRun();
   }
   std::string minutes = ReadMinutesLine(dor, g_run.LineBuffer);
