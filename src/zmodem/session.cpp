@@ -1,5 +1,6 @@
 #include "zmodem/session.h"
 
+#include "board/transfer_lists.h"
 #include "board/transfer_log_record.h"
 #include "platform/caller_connection.h"
 #include "platform/dos_path.h"
@@ -17,9 +18,9 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr std::size_t kNameCapacity = 79;
-// The door books at most 60 files a direction; a record after that is never read, so a file
-// sent after it would be free and a file received after it unlisted.
-constexpr std::size_t kMostBooked = 60;
+// The door books at most its list's length of files a direction; a record after that is never
+// read, so a file sent after it would be free and a file received after it unlisted.
+constexpr std::size_t kMostBooked = kMaxListEntries;
 constexpr auto kSettleQuiet = milliseconds(700);
 constexpr auto kSettleMost = std::chrono::seconds(5);
 
