@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
-#include "platform/host_path.h"
+#include "platform/file_errno.h"
 
 extern char** environ;
 
@@ -103,12 +103,13 @@ int SpawnSetup::Spawn(const std::string& program, const std::vector<std::string>
 
 int DosErrorForStart(int err, const std::string& program) {
   switch (err) {
-    case ENOENT:
-      return HostDirectoryExists(HostParentOf(program)) ? kDosFileNotFound : kDosPathNotFound;
+    case ENOENT:  // a missing program or directory, and too many open files, as for a file
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return DosErrorFromErrno(err, program);
     case ENOEXEC:
     case ELIBBAD:
       return kDosBadFormat;
@@ -116,9 +117,6 @@ int DosErrorForStart(int err, const std::string& program) {
     case EAGAIN:
     case E2BIG:
       return kDosNotEnoughMemory;
-    case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
     default:  // EACCES, EPERM, ETXTBSY, EISDIR and anything else that refuses the file
       return kDosAccessDenied;
   }
