@@ -80,8 +80,9 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
     CopyRaising(in, fresh, downloads.names);
     if (int ren = RenameReplacing(fresh, listing); ren != kDosOk) Fail(ren);
   } catch (const RunFailure&) {
-    // The listing stays as it was; the half-made copy goes.
-    DeleteFile(fresh);
+    // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
+    // the one reported.
+    static_cast<void>(DeleteFile(fresh));
     throw;
   }
   // Closing releases the lock, now that the new listing is in place.

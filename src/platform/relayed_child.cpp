@@ -53,7 +53,7 @@ void SetNonBlocking(int fd) {
 }
 
 // Starts the child with its ends of the relay as descriptors 0, 1 and 2 and nothing else
-// open, every signal at its default and none blocked. Returns the error of the start.
+// open, every signal at its default and none blocked. Returns the system's error of the start.
 int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
           int data_fd, int report_fd, pid_t* pid) {
   SpawnSetup setup;
@@ -229,18 +229,20 @@ RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
   RelayEnd end;
   int data[2], report[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
-    end.error = errno;
+    end.dos_error = DosErrorForStart(errno, program);
     return end;
   }
   Fd ours(data[0]), theirs(data[1]);
   if (pipe2(report, O_CLOEXEC) != 0) {
-    end.error = errno;
+    end.dos_error = DosErrorForStart(errno, program);
     return end;
   }
   Fd report_ours(report[0]), report_theirs(report[1]);
   pid_t pid = -1;
-  end.error = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid);
-  if (end.error != 0) return end;
+  if (int err = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid); err != 0) {
+    end.dos_error = DosErrorForStart(err, program);
+    return end;
+  }
   end.started = true;
   theirs.Close();
   report_theirs.Close();

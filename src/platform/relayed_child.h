@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 class CallerConnection;
@@ -23,8 +25,8 @@ struct RelayLimits {
 };
 
 struct RelayEnd {
-  bool started = false;  // false: the program could not be started (see error)
-  int error = 0;         // the system's error of the start
+  bool started = false;         // false: the program could not be started (see dos_error)
+  DosError dos_error = kDosOk;  // why not, as the program loader's number
   bool exited = false;   // it ended by itself with exit_code; otherwise by signal
   int exit_code = 0;
   int signal = 0;

@@ -101,7 +101,7 @@ int SpawnSetup::Spawn(const std::string& program, const std::vector<std::string>
   return posix_spawn(pid, program.c_str(), &actions_, &attr_, argv.data(), environ);
 }
 
-int DosErrorForStart(int err, const std::string& program) {
+DosError DosErrorForStart(int err, const std::string& program) {
   switch (err) {
     case ENOENT:  // a missing program or directory, and too many open files, as for a file
     case ENOTDIR:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 class SpawnSetup {
@@ -20,18 +22,19 @@ class SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   // Descriptors 0 to 2 and those in `keep_open` stay open in the child, every other closes.
-  int KeepOnly(std::span<const int> keep_open);
+  [[nodiscard]] int KeepOnly(std::span<const int> keep_open);
   // Standard output and standard error to a host file, created or emptied.
-  int SendOutputTo(const std::string& output);
+  [[nodiscard]] int SendOutputTo(const std::string& output);
   // `in_out` becomes standard input and output, `errors` standard error, and nothing else stays
   // open.
-  int JoinStandardDescriptors(int in_out, int errors);
-  int ChangeDirectory(const std::string& cwd);
+  [[nodiscard]] int JoinStandardDescriptors(int in_out, int errors);
+  [[nodiscard]] int ChangeDirectory(const std::string& cwd);
   // The child starts with every signal at its default and none blocked.
-  int DefaultSignals();
+  [[nodiscard]] int DefaultSignals();
 
   // Starts `program` (a host path; argv[0] is `program`) with the process's environment.
-  int Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid) const;
+  [[nodiscard]] int Spawn(const std::string& program, const std::vector<std::string>& args,
+                          pid_t* pid) const;
 
  private:
   posix_spawn_file_actions_t actions_;
@@ -40,6 +43,6 @@ class SpawnSetup {
 
 // The loader's number for each reason a start can fail. Reasons DOS never had get the
 // nearest one, so the run always reports a start failure instead of judging an exit code.
-int DosErrorForStart(int err, const std::string& program);
+[[nodiscard]] DosError DosErrorForStart(int err, const std::string& program);
 
 }  // namespace tarvik

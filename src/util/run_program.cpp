@@ -16,7 +16,7 @@ constexpr std::size_t kBuiltCapacity = 127;
 constexpr std::size_t kLoaderPathLimit = 79;
 constexpr std::size_t kLoaderTailLimit = 126;
 
-int g_dos_error = 0;
+DosError g_dos_error = kDosOk;
 ProgramExit g_exit;
 TerminalHandOverStep g_lend = nullptr;
 TerminalHandOverStep g_take_back = nullptr;
@@ -99,7 +99,7 @@ void SetTerminalHandOver(TerminalHandOverStep lend, TerminalHandOverStep take_ba
   g_take_back = take_back;
 }
 
-int DosErrorStatus() {
+DosError DosErrorStatus() {
   return g_dos_error;
 }
 ProgramExit LastProgramExit() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 // Called around a run: action 0 before the start, 1 (with the kilobytes free for an
@@ -37,7 +39,7 @@ struct ProgramExit {
   uint8_t code = 0;        // the low 8 bits of the exit code
 };
 
-int DosErrorStatus();
+[[nodiscard]] DosError DosErrorStatus();
 
 // Whoever owns the terminal lends it to the child for the child's run and takes it back
 // afterwards: the local console, which registers itself when it is installed. Null: nothing
