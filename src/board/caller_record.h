@@ -47,9 +47,7 @@ class CallerRecord {
 
   // For a program that writes a record (the demo board's generator).
   void SetBaudRate(uint16_t v) { PutU16(bytes_, 0, v); }
-  void SetUserName(std::string_view name) {
-    PutCountedText(bytes_, 241, kUserNameCapacity, name);
-  }
+  void SetUserName(std::string_view name) { PutCountedText(bytes_, 241, kUserNameCapacity, name); }
   void SetUserFlags(const std::array<uint8_t, 4>& flags) {
     std::copy(flags.begin(), flags.end(), bytes_.begin() + 361);
   }

@@ -194,9 +194,9 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   RecordFile areas;
   if (int err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"" + std::string(kNoAreasMessage) +
-                   "\"; it belongs in the working directory");
+    report.Add(
+        Verdict::kFail, label + ": " + OpenProblem(err),
+        "a run says \"" + std::string(kNoAreasMessage) + "\"; it belongs in the working directory");
     return;
   }
   int records = 0, permitted = 0;

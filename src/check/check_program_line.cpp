@@ -1,13 +1,13 @@
 // The transfer program, the caller's line and the local console.
 #include "board/dosbox_settings.h"
+#include "board/tarvik_config_line.h"
 #include "check/check_items.h"
 #include "console/console_target.h"
-#include "board/tarvik_config_line.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/lent_line.h"
 #include "platform/host_inspect.h"
 #include "platform/host_path.h"
+#include "platform/lent_line.h"
 #include "platform/serial_device.h"
 #include "transfer/bimodem_command.h"
 #include "util/file_size.h"
@@ -116,8 +116,8 @@ void CheckSerialDevice(CheckReport& report, const std::string& port, int number)
   HostEntry e = InspectHost(device);
   if (!e.exists) {
     report.Add(Verdict::kNote, head + ", missing",
-               "set " + LentLineVariable(number) + " to the board's descriptor, or TARVIK_COM" + std::to_string(number) +
-                   " to the modem's device");
+               "set " + LentLineVariable(number) + " to the board's descriptor, or TARVIK_COM" +
+                   std::to_string(number) + " to the modem's device");
   } else if (!e.is_char_device || !e.readable || !e.writable) {
     report.Add(Verdict::kNote, head + ", not a device the door can open",
                "give the door's user read and write rights on it (e.g. the dialout group)");
