@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/text.h"
 #include "util/text_file.h"
 
 namespace tarvik {
@@ -40,8 +39,7 @@ struct TarvikConfig {
   bool private_uploads = true;
 };
 
-// The eight lines of an open configuration file; the switch lines pass through
-// `line_buffer`, the shared scratch line of the readers of text.
-TarvikConfig ReadTarvikConfigLines(TextReader& cfg, Text<255>& line_buffer);
+// The eight lines of an open configuration file.
+TarvikConfig ReadTarvikConfigLines(TextReader& cfg);
 
 }  // namespace tarvik

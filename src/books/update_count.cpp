@@ -38,9 +38,7 @@ bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
   raised->assign(line);
   for (auto name = first; name != names.end(); ++name) {
     if (!raised->starts_with(*name)) continue;
-    int status = 0;
-    *raised = RaiseCounter(*raised, &status);
-    g_run.StatusCode = static_cast<int16_t>(status);
+    *raised = RaiseCounter(*raised);
   }
   return true;
 }

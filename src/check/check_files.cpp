@@ -59,9 +59,8 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
     return;
   }
   TarvikConfig config;
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
-        config = ReadTarvikConfigLines(cfg, scratch);
+        config = ReadTarvikConfigLines(cfg);
         cfg.Close();
       })) {
     return;
@@ -147,9 +146,8 @@ void CheckDoorInformation(CheckReport& report) {
     return;
   }
   std::string minutes;
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
-        minutes = ReadMinutesLine(dor, scratch);
+        minutes = ReadMinutesLine(dor);
         dor.Close();
       })) {
     return;
@@ -175,10 +173,9 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
                                    (view.caller ? "; allowance " + allowance : ""));
     return;
   }
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
         if (view.caller && allowance != kExhaustedAllowance) {
-          allowance = AllowanceAfterLimits(limits, allowance, *view.caller, scratch);
+          allowance = AllowanceAfterLimits(limits, allowance, *view.caller);
         }
         limits.Close();
       })) {

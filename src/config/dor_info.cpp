@@ -8,11 +8,10 @@
 
 namespace tarvik {
 
-std::string ReadMinutesLine(TextReader& dor, Text<255>& line_buffer) {
+std::string ReadMinutesLine(TextReader& dor) {
   for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
   // Kept exactly as it stands: the transfer program gets the board's own text.
-  line_buffer = dor.ReadLine(255);
-  return line_buffer.str();
+  return dor.ReadLine(255);
 }
 
 std::string ReadDorInfo() {
@@ -23,7 +22,7 @@ std::string ReadDorInfo() {
     ConsoleWriteLine(kNoDoorInformationMessage);
     EndRun();
   }
-  std::string minutes = ReadMinutesLine(dor, g_run.LineBuffer);
+  std::string minutes = ReadMinutesLine(dor);
   dor.Close();
   return minutes;
 }

@@ -20,7 +20,7 @@ void ReadTarvikConfig() {
   }
   // The speed for the description prompt is overridden only by exactly two parameters.
   g_run.BaudOverride = g_params.size() == 2 ? g_params[1] : std::string();
-  TarvikConfig c = ReadTarvikConfigLines(cfg, g_run.LineBuffer);
+  TarvikConfig c = ReadTarvikConfigLines(cfg);
   g_run.PortName = c.port_name;
   g_run.PathListFile = c.path_list_file;
   g_run.BiModemProgram = c.bimodem_program;

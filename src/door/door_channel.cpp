@@ -243,11 +243,6 @@ void SendToCaller(std::string_view text) {
 
 }  // namespace
 
-void DoorSendChar(bool echo, uint8_t ch) {
-  char c = static_cast<char>(ch);
-  DoorSendText(echo, std::string_view(&c, 1));
-}
-
 // Both modes show what is sent through the local console's screen, which carries out the
 // usual screen sequences and shows every other control byte as a glyph.
 void LocalEcho(std::string_view text) {

@@ -40,7 +40,6 @@ bool DoorCarrier();
 bool DoorCharReady();
 // A character 0 to 255, or kNoChar.
 int DoorReadChar();
-void DoorSendChar(bool echo, uint8_t ch);
 void DoorSendText(bool echo, std::string_view text);
 void DoorSendLine(bool echo, std::string_view text);
 void DoorClearScreen(bool echo);

@@ -21,9 +21,6 @@ extern SessionClock g_session;
 // How long the door waits for the caller's next character before it gives up.
 inline constexpr int32_t InactivityLimit = 300;
 
-// No multitasker that takes time slices exists here; set once at start-up.
-extern bool DESQviewPresent;
-
 // Installs the timer the clock uses (nullptr: the system's); returns the one it replaces.
 SessionTimer* InstallSessionTimer(SessionTimer* timer);
 SessionTimer& TheSessionTimer();

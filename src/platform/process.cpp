@@ -79,12 +79,4 @@ std::vector<int> CallerLineDescriptors() {
   return fds;
 }
 
-uint16_t FreeMemoryKB() {
-  long pages = sysconf(_SC_AVPHYS_PAGES);
-  long page_size = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_size <= 0) return 0;
-  unsigned long long kb = static_cast<unsigned long long>(pages) * page_size / 1024;
-  return static_cast<uint16_t>(std::min<unsigned long long>(kb, 65535));
-}
-
 }  // namespace tarvik

@@ -44,7 +44,4 @@ ChildEnd KillChild(int pid);
 // "N" or "telnet:N"); a transfer program needs them to reach the caller.
 std::vector<int> CallerLineDescriptors();
 
-// Memory available to a child, in kilobytes, at most 65535.
-uint16_t FreeMemoryKB();
-
 }  // namespace tarvik

@@ -22,10 +22,9 @@ namespace {
 
 // Runs the transfer program and stops the run unless it ended with a code below 100.
 void LaunchAndJudge(const std::string& command) {
-  g_run.StatusCode = RunProgram(command, false, NullRunHook);
   // Every way a start can fail comes back as a loader number, so a transfer that never ran
   // is never judged by an exit code.
-  int dos_error = DosErrorStatus();
+  DosError dos_error = RunProgram(command, NullRunHook);
   if (dos_error != 0) StopWith(StartFailureMessage(dos_error));
   ProgramExit exit = LastProgramExit();
   // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.

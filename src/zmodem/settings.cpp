@@ -14,8 +14,7 @@ namespace {
 std::string DoorPathListFile() {
   TextReader cfg;
   if (TextReader::Open(kDefaultConfigFile, &cfg) != kDosOk) return {};
-  Text<255> line_buffer;
-  std::string path = ReadTarvikConfigLines(cfg, line_buffer).path_list_file;
+  std::string path = ReadTarvikConfigLines(cfg).path_list_file;
   cfg.Close();
   return path;
 }
