@@ -1,5 +1,5 @@
 // The clock of the dialogue with the caller: the PC tick counter turned into seconds since
-// midnight, the minutes a dialogue has left, and the one wait of a door that waits for its
+// midnight, the minutes a dialogue has left, and the wait of a door that waits for its
 // caller.
 #pragma once
 
