@@ -8,9 +8,14 @@
 
 namespace tarvik {
 
+namespace {
+
+constexpr std::string_view kTelnet = "telnet:";
+
+}  // namespace
+
 std::optional<LentLine> ParseLentLine(std::string_view value) {
   LentLine line;
-  constexpr std::string_view kTelnet = "telnet:";
   if (value.starts_with(kTelnet)) {
     line.telnet = true;
     value.remove_prefix(kTelnet.size());
@@ -21,6 +26,10 @@ std::optional<LentLine> ParseLentLine(std::string_view value) {
   }
   std::from_chars(value.data(), value.data() + value.size(), line.fd);
   return line;
+}
+
+std::string LentLineText(const LentLine& line) {
+  return (line.telnet ? std::string(kTelnet) : std::string()) + std::to_string(line.fd);
 }
 
 std::string LentLineVariable(int port) {

@@ -17,6 +17,9 @@ struct LentLine {
 // The variable's value read as a lent line; nothing when it is malformed.
 std::optional<LentLine> ParseLentLine(std::string_view value);
 
+// The value that lends `line`, for a program that plays the board: "N" or "telnet:N".
+std::string LentLineText(const LentLine& line);
+
 // "TARVIK_FOSSIL_COMn" for port n (1 to 4).
 std::string LentLineVariable(int port);
 

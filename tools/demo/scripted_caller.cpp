@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/lent_line.h"
 #include "platform/line_ends.h"
 
 namespace tarvik::demo {
@@ -55,9 +56,9 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
   if (pid == 0) {
     if (kind == LineKind::kSocket) {
       int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
-      setenv("TARVIK_FOSSIL_COM1", std::to_string(line).c_str(), 1);
+      setenv(LentLineVariable(1).c_str(), LentLineText({line, false}).c_str(), 1);
     } else {
-      unsetenv("TARVIK_FOSSIL_COM1");
+      unsetenv(LentLineVariable(1).c_str());
       setenv("TARVIK_COM1", device.c_str(), 1);
     }
     std::vector<char*> args;

@@ -28,6 +28,8 @@
 
 #include "caller_lines.h"
 #include "caller_script.h"
+#include "platform/lent_line.h"
+#include "platform/telnet_codec.h"
 
 extern char** environ;
 
@@ -40,7 +42,7 @@ constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr auto kEndLimit = std::chrono::seconds(120);
 
 pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
-  setenv("TARVIK_FOSSIL_COM1", line_value.c_str(), 1);
+  setenv(LentLineVariable(1).c_str(), line_value.c_str(), 1);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
   close(lent);
@@ -63,7 +65,7 @@ int Listen(int port, char** argv) {
   }
   int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
   close(theirs);
-  pid_t pid = StartProgram("telnet:" + std::to_string(lent), lent, argv);
+  pid_t pid = StartProgram(LentLineText({lent, true}), lent, argv);
   if (pid < 0) return 2;
   int status = 0;
   waitpid(pid, &status, 0);
@@ -72,7 +74,7 @@ int Listen(int port, char** argv) {
 
 class Caller {
  public:
-  Caller(int line, bool telnet, pid_t program) : line_(line), telnet_(telnet), program_(program) {}
+  Caller(int line, bool telnet, pid_t program) : line_(line), codec_(telnet), program_(program) {}
 
   bool Play(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
@@ -116,26 +118,15 @@ class Caller {
 
  private:
   std::string Encode(const std::string& data) const {
-    if (!telnet_) return data;
     std::string out;
-    for (char c : data) {
-      out.push_back(c);
-      if (c == '\xff') out.push_back(c);
-    }
+    codec_.Encode({reinterpret_cast<const uint8_t*>(data.data()), data.size()}, &out);
     return out;
   }
 
   // Telnet data from the line: IAC IAC is one 0xFF (the programs send no other command).
   std::string Decode(const char* buf, std::size_t n) {
     std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (telnet_ && buf[i] == '\xff' && !after_iac_) {
-        after_iac_ = true;
-        continue;
-      }
-      after_iac_ = false;
-      out.push_back(buf[i]);
-    }
+    codec_.Decode({reinterpret_cast<const uint8_t*>(buf), n}, &out);
     return out;
   }
 
@@ -274,11 +265,10 @@ class Caller {
   }
 
   int line_;
-  bool telnet_;
+  LineCodec codec_;
   pid_t program_;
   std::string seen_;
   std::size_t mark_ = 0;
-  bool after_iac_ = false;
   uint64_t drop_after_ = 0;
 };
 
@@ -320,14 +310,14 @@ int Run(int argc, char** argv) {
   }
   pid_t pid = -1;
   if (pty) {
-    unsetenv("TARVIK_FOSSIL_COM1");
+    unsetenv(LentLineVariable(1).c_str());
     setenv("TARVIK_COM1", device.c_str(), 1);
     if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
   } else {
     int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
     close(theirs);
     theirs = -1;
-    pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+    pid = StartProgram(LentLineText({lent, telnet}), lent, argv + at + 2);
   }
   if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
