@@ -1,7 +1,7 @@
 // The transfer program, the caller's line and the local console.
+#include "board/console_target.h"
 #include "board/dosbox_settings.h"
 #include "check/check_items.h"
-#include "console/console_target.h"
 #include "door/door_channel.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"

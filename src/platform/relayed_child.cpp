@@ -186,6 +186,7 @@ class Relay {
       ssize_t n = read(report_.get(), buf, sizeof buf);
       if (n > 0) {
         end_->report.append(buf, static_cast<std::size_t>(n));
+        if (limits_.on_report) limits_.on_report(std::string_view(buf, static_cast<std::size_t>(n)));
         continue;
       }
       if (n == 0) report_.Close();

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvik {
@@ -20,6 +22,9 @@ struct RelayLimits {
   // answered; a program that keeps asking a silent caller to start does not keep it alive.
   std::chrono::seconds idle{60};
   bool caller_receives = false;
+  // Called with each piece of the program's standard error as it comes, so that its progress
+  // can be followed while it runs.
+  std::function<void(std::string_view)> on_report;
 };
 
 struct RelayEnd {
