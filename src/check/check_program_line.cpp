@@ -77,6 +77,10 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
     CheckDosboxWrapper(report, label);
     return;
   }
+  if (BaseName(RealHostPath(host)) == "tarvik-zmodem") {
+    CheckZmodemProgram(report, label);
+    return;
+  }
   report.Add(
       Verdict::kOk,
       label + ": " + (format == ProgramFormat::kScript ? "a host script" : "a host program"));
