@@ -342,7 +342,7 @@ void Session::Download() {
   limits.on_report = follower.Follow([&](std::string_view report) {
     book(report, false);
     std::vector<ReportedFile> reported = ParseSendReport(report);
-    if (!reported.empty() && !reported.back().unopened) {
+    if (!reported.empty() && !reported.back().unopened && !reported.back().finished) {
       screen_.Status(ProgressText(false, reported.back()));
     }
   });

@@ -12,6 +12,7 @@
 
 #include "board/transfer_log_record.h"
 #include "support/bbs_fixture.h"
+#include "support/console_terminal.h"
 
 namespace tarvik::test {
 namespace {
@@ -337,6 +338,52 @@ TEST_F(ZmodemSession, CancelledUploadIsRecordedAsAborted) {
   EXPECT_NE(board.Read("BIMODEM/BIMODEM.LOG").find(" C:\\UP\\BIG.BIN - upload aborted - tarvik-zmodem"),
             std::string::npos);
   EXPECT_FALSE(ScratchLeft());
+}
+
+// The operator's screen, where the door's console goes: the choices and each file's result as
+// lines, and on a terminal the file in progress on one status line rewritten in place.
+TEST_F(ZmodemSession, OperatorSeesTheSession) {
+  fs::create_directories(caller / "in");
+  std::string script = "wait Your choice: \nsend u\nwait upload now.\nsz " +
+                       (caller / "a-very-long-file-name.data") +
+                       "\nwait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\n"
+                       "wait File: \nsend \\r\nwait download now.\nrz " +
+                       (caller / "in") + "\nwait Your choice: \nsend q\nwait Goodbye.\n";
+  auto fresh = [&] {
+    fs::remove(board / "UP/A-VERY-L.DAT");
+    fs::remove(caller / "in/SIXTY.TXT");
+  };
+  const std::string lines =
+      "tarvik-zmodem: the caller chose upload\n"
+      "tarvik-zmodem: A-VERY-L.DAT: received\n"
+      "tarvik-zmodem: the caller chose download\n"
+      "tarvik-zmodem: SIXTY.TXT: sent\n"
+      "tarvik-zmodem: the caller chose quit\n";
+
+  options.env["TARVIK_CONSOLE"] = board / "console.txt";
+  ProcessResult plain = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(plain.exit_code, 0) << plain.output;
+  EXPECT_EQ(board.Read("console.txt"), lines);
+
+  fresh();
+  ConsoleTerminal terminal;
+  options.env["TARVIK_CONSOLE"] = terminal.device();
+  ProcessResult drawn = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+  terminal.ReadFor(std::chrono::milliseconds(300));
+  const std::string& screen = terminal.drawn();
+  EXPECT_NE(screen.find("\rReceiving A-VERY-L.DAT: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\rSending SIXTY.TXT: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[K"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\x1b[Ktarvik-zmodem: SIXTY.TXT: sent\r"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SIXTY.TXT: 60 bytes"), std::string::npos) << "a finished file stays";
+
+  fresh();
+  options.env["TARVIK_CONSOLE"] = "none";
+  ProcessResult quiet = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(quiet.exit_code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("tarvik-zmodem: the caller chose"), std::string::npos)
+      << quiet.output;
 }
 
 TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
