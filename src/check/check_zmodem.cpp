@@ -58,7 +58,7 @@ void CheckZmodemProgram(CheckReport& report, const std::string& label) {
   CheckLrzszProgram(report, label, kReceiver, settings.rz);
   CheckLrzszProgram(report, label, kSender, settings.sz);
   std::string source = GetEnv("TARVIK_ZMODEM_PATHS") ? "TARVIK_ZMODEM_PATHS"
-                                                      : "line 2 of Tarvik.Cfg in this directory";
+                                                     : "line 2 of Tarvik.Cfg in this directory";
   if (settings.path_list_file.empty()) {
     report.Add(Verdict::kWarn, label + ": tarvik-zmodem reads no path list (" + source + ")",
                "every download name is \"not found\"; set TARVIK_ZMODEM_PATHS to the path list");

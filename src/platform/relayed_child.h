@@ -22,10 +22,11 @@ struct RelayLimits {
   // answered; a program that keeps asking a silent caller to start does not keep it alive.
   std::chrono::seconds idle{60};
   bool caller_receives = false;
-  // Called with each piece of the program's standard error as it comes, so that its progress
-  // can be followed while it runs.
-  std::function<void(std::string_view)> on_report;
 };
+
+// Called with each piece of the program's standard error as it comes, so that its progress
+// can be followed while it runs.
+using ReportWatcher = std::function<void(std::string_view)>;
 
 struct RelayEnd {
   bool started = false;  // false: the program could not be started (see error)
@@ -44,6 +45,6 @@ void IgnoreBrokenPipes();
 // Runs `program` (a host path; argv[0] is `program`) in the host directory `cwd`.
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits);
+                    const RelayLimits& limits, const ReportWatcher& watcher = {});
 
 }  // namespace tarvik

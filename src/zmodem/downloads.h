@@ -35,7 +35,7 @@ struct SentFile {
 // in the order sz took them. A file is settled once sz has it through, could not open it or
 // has gone on to the next, and every file sz named is settled once it has `ended`; files it
 // never reached are not in the list.
-std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen,
-                                std::string_view report, bool ended);
+std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen, std::string_view report,
+                                bool ended);
 
 }  // namespace tarvik::zmodem

@@ -7,6 +7,7 @@
 #include "platform/relayed_child.h"
 #include "platform/stop_signals.h"
 #include "zmodem/dos_name.h"
+#include "zmodem/log_path.h"
 #include "zmodem/uploads.h"
 
 #include <functional>
@@ -80,7 +81,7 @@ std::string_view WholePieces(const std::string& report) {
 class ReportFollower {
  public:
   template <typename Read>
-  std::function<void(std::string_view)> Follow(Read read) {
+  ReportWatcher Follow(Read read) {
     return [this, read](std::string_view chunk) {
       report_ += chunk;
       auto now = steady_clock::now();
@@ -105,9 +106,8 @@ Session::Session(CallerConnection& line, const SessionSetup& setup, TransferLogW
       deadline_(steady_clock::now() + std::chrono::minutes(setup.request.minutes)),
       allowance_left_(setup.request.allowance) {
   for (const std::string& log : {setup.text_log_file, setup.settings.system_log_file}) {
-    if (!log.empty() && !ResolveDosPath(log).drive_unmapped) {
-      board_files_.push_back(ResolveDosPath(log).host);
-    }
+    ResolvedPath resolved = ResolveDosPath(log);
+    if (!log.empty() && !resolved.drive_unmapped) board_files_.push_back(resolved.host);
   }
 }
 
@@ -238,14 +238,15 @@ void Session::Upload() {
   Say("Start your ZMODEM upload now. (Ctrl-X five times cancels.)\r\n");
   upload_dir_ = {setup_.upload_directory, dir.host, BoardListingNames()};
   // The transfer program's text log may lie there too; the door appends to it.
-  if (auto log = TextLogNameIn(setup_.text_log_file, dir.host)) upload_dir_.reserved.push_back(*log);
+  if (auto log = TextLogNameIn(setup_.text_log_file, dir.host))
+    upload_dir_.reserved.push_back(*log);
   std::string outcome;
   std::size_t settled = 0;
   ReportFollower follower;
-  RelayLimits limits{deadline_, setup_.settings.idle, false, {}};
+  RelayLimits limits{deadline_, setup_.settings.idle, false};
   // rz goes on to a file only once the one before is whole: that one is filed and booked
   // then, so a session that is cut short has booked what it had.
-  limits.on_report = follower.Follow([&](std::string_view report) {
+  ReportWatcher watcher = follower.Follow([&](std::string_view report) {
     std::vector<ReportedFile> reported = ParseReceiveReport(report);
     for (; settled + 1 < reported.size(); ++settled) {
       outcome += FileOne(NamedFile(scratch->path(), reported[settled], false));
@@ -254,7 +255,8 @@ void Session::Upload() {
   });
   // -R: no paths, no subdirectories, no dot files; -b: every byte as it comes. (rz's
   // --syslog crashes in Debian's build, so it is never asked for.)
-  RelayEnd end = RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, scratch->path(), limits);
+  RelayEnd end =
+      RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, scratch->path(), limits, watcher);
   if (!end.started) outcome += "The receiving program could not be started.\r\n";
   bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
   std::vector<ReportedFile> reported = ParseReceiveReport(end.report);
@@ -275,7 +277,7 @@ std::string Session::FileOne(const ReceivedFile& file) {
   if (BookFull()) {
     // The door reads no record past its 60th, so this one would lie unlisted.
     RemoveHostFile(file.host);
-    std::string dos_path = upload_dir_.dos + "\\" + DosNameFor(file.name);
+    std::string dos_path = LogPathFor(upload_dir_.dos, upload_dir_.host, DosNameFor(file.name));
     Record(kReceived, dos_path, kAborted, "upload past the session's 60 files not kept");
     line = DosNameFor(file.name) + ": one file too many for this session, not kept";
   } else {
@@ -301,8 +303,8 @@ std::vector<DownloadChoice> Session::AskForFiles() {
     std::optional<std::string> name = ReadLine(kNameCapacity);
     if (!name || name->empty()) break;
     DownloadChoice choice;
-    Refusal refusal = FindDownload(*name, setup_.download_directories, board_files_,
-                                   allowance_left_, &choice);
+    Refusal refusal =
+        FindDownload(*name, setup_.download_directories, board_files_, allowance_left_, &choice);
     if (refusal != Refusal::kNone) {
       Say(*name + ": " + RefusalText(refusal) + "\r\n");
       continue;
@@ -338,15 +340,15 @@ void Session::Download() {
     }
   };
   ReportFollower follower;
-  RelayLimits limits{deadline_, setup_.settings.idle, true, {}};
-  limits.on_report = follower.Follow([&](std::string_view report) {
+  RelayLimits limits{deadline_, setup_.settings.idle, true};
+  ReportWatcher watcher = follower.Follow([&](std::string_view report) {
     book(report, false);
     std::vector<ReportedFile> reported = ParseSendReport(report);
     if (!reported.empty() && !reported.back().unopened && !reported.back().finished) {
       screen_.Status(ProgressText(false, reported.back()));
     }
   });
-  RelayEnd end = RunRelayed(line_, setup_.settings.sz, args, ".", limits);
+  RelayEnd end = RunRelayed(line_, setup_.settings.sz, args, ".", limits, watcher);
   if (!end.started) outcome += "The sending program could not be started.\r\n";
   book(end.report, true);
   // What was chosen but never reached is the caller's allowance again.

@@ -74,7 +74,7 @@ class Session {
   std::vector<std::string> board_files_;
   std::chrono::steady_clock::time_point deadline_;
   uint64_t allowance_left_;
-  UploadDirectory upload_dir_;        // of the batch in progress
+  UploadDirectory upload_dir_;       // of the batch in progress
   std::vector<std::string> stored_;  // host paths of this session's uploads
   // Files recorded as transferred, each direction: the door books at most 60 of either and
   // reads no record after that, so a session never goes past it.

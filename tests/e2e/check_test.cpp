@@ -180,14 +180,14 @@ TEST(CheckOnDemoBoardCopies, EachMistakeHasItsOwnLine) {
 // it reads and each of its settings.
 TEST_F(CheckOnDemoBoard, ZmodemTransferProgramIsChecked) {
   fs::remove(Board("BIMODEM/BIMODEM.EXE"));
-  fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem", Board("BIMODEM/BIMODEM.EXE"));
+  fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem",
+                     Board("BIMODEM/BIMODEM.EXE"));
   ProcessResult good = Check();
   EXPECT_EQ(good.exit_code, 0) << good.output;
-  for (const char* line :
-       {"tarvik-zmodem, on the line of COM1, idle limit 180 s",
-        "tarvik-zmodem's receiving program /usr/bin/rz, executable",
-        "tarvik-zmodem's sending program /usr/bin/sz, executable",
-        "tarvik-zmodem reads the path list C:\\BIMODEM\\PATHS.LST -> "}) {
+  for (const char* line : {"tarvik-zmodem, on the line of COM1, idle limit 180 s",
+                           "tarvik-zmodem's receiving program /usr/bin/rz, executable",
+                           "tarvik-zmodem's sending program /usr/bin/sz, executable",
+                           "tarvik-zmodem reads the path list C:\\BIMODEM\\PATHS.LST -> "}) {
     EXPECT_NE(LineWith(good.output, "ok", line), "") << line << "\n" << good.output;
   }
 

@@ -206,9 +206,11 @@ TEST_F(ZmodemSession, SessionTakesAtMostSixtyFilesADirection) {
   ASSERT_EQ(log.size(), 61u);
   EXPECT_EQ(log[59], "R C:\\UP\\F60.TXT");
   EXPECT_EQ(log[60], "RAC:\\UP\\F61.TXT");
-  EXPECT_NE(board.Read("BIMODEM/BIMODEM.LOG")
-                .find(" C:\\UP\\F61.TXT - upload past the session's 60 files not kept - tarvik-zmodem\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      board.Read("BIMODEM/BIMODEM.LOG")
+          .find(
+              " C:\\UP\\F61.TXT - upload past the session's 60 files not kept - tarvik-zmodem\r\n"),
+      std::string::npos);
   EXPECT_EQ(board.Read("UP/F60.TXT"), "file 60");
   EXPECT_FALSE(board.Exists("UP/F61.TXT"));
   EXPECT_EQ(std::distance(fs::directory_iterator(board.path() / "UP"), fs::directory_iterator()),
@@ -234,7 +236,8 @@ TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
 // Only files of the board are offered: a link leading off it, the listings of a download
 // directory and the board's logs are refused; a link that stays on the board is followed.
 TEST_F(ZmodemSession, DownloadsOfferOnlyTheBoardsOwnFiles) {
-  board.Write("Tarvik.Cfg", CrLfLines({"COM1", "C:\\PATHS.LST", "-", "-", "C:\\FILES\\SYSTEM.LOG"}));
+  board.Write("Tarvik.Cfg",
+              CrLfLines({"COM1", "C:\\PATHS.LST", "-", "-", "C:\\FILES\\SYSTEM.LOG"}));
   board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\FILES\\BIMODEM.LOG"));
   for (const char* name : {"SYSTEM.LOG", "BIMODEM.LOG", "Files.BBS", "PFILES.BBS", "FILES.NEW"}) {
     board.Write(std::string("FILES/") + name, "board's own");
@@ -267,10 +270,14 @@ TEST_F(ZmodemSession, DownloadsAreBookedByNameWhenAFileIsGone) {
       Run("wait Your choice: \nsend d\n"
           "wait File: \nsend gone.zip\\r\nwait File: \nsend foo.zip\\r\n"
           "wait File: \nsend bar.zip\\r\nwait File: \n"
-          "remove " + (board / "FILES/GONE.ZIP") + "\nsend \\r\n"
-          "wait download now.\nrz " + (caller / "in") + "\n"
-          "wait GONE.ZIP: not found\nwait Download allowance: 950 bytes\n"
-          "wait Your choice: \nsend q\n",
+          "remove " +
+              (board / "FILES/GONE.ZIP") +
+              "\nsend \\r\n"
+              "wait download now.\nrz " +
+              (caller / "in") +
+              "\n"
+              "wait GONE.ZIP: not found\nwait Download allowance: 950 bytes\n"
+              "wait Your choice: \nsend q\n",
           Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("FOO.ZIP: sent\nBAR.ZIP: sent\n"), std::string::npos) << r.output;
@@ -318,7 +325,8 @@ TEST_F(ZmodemSession, KilledSessionHasBookedWhatWasDone) {
   ProcessResult down =
       Run("wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\nwait File: \n"
           "send sixty2.txt\\r\nwait File: \nsend big.bin\\r\nwait File: \nsend \\r\n"
-          "wait download now.\nkill-after 1000000 9\nrz " + (caller / "in") + "\n",
+          "wait download now.\nkill-after 1000000 9\nrz " +
+              (caller / "in") + "\n",
           Tail("10000000", "30"));
   EXPECT_EQ(down.exit_code, 128 + 9) << down.output;
   EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "S C:\\FILES\\SIXTY2.TXT"}));
@@ -335,8 +343,9 @@ TEST_F(ZmodemSession, CancelledUploadIsRecordedAsAborted) {
                         Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(Log(), (std::vector<std::string>{"RAC:\\UP\\BIG.BIN"}));
-  EXPECT_NE(board.Read("BIMODEM/BIMODEM.LOG").find(" C:\\UP\\BIG.BIN - upload aborted - tarvik-zmodem"),
-            std::string::npos);
+  EXPECT_NE(
+      board.Read("BIMODEM/BIMODEM.LOG").find(" C:\\UP\\BIG.BIN - upload aborted - tarvik-zmodem"),
+      std::string::npos);
   EXPECT_FALSE(ScratchLeft());
 }
 
@@ -384,6 +393,23 @@ TEST_F(ZmodemSession, OperatorSeesTheSession) {
   EXPECT_EQ(quiet.exit_code, 0) << quiet.output;
   EXPECT_EQ(quiet.output.find("tarvik-zmodem: the caller chose"), std::string::npos)
       << quiet.output;
+}
+
+// rz refuses a dot file and ends the whole batch there: the refused file is named to the caller
+// and recorded as aborted; the files after it never come.
+TEST_F(ZmodemSession, DotFileEndsTheBatch) {
+  caller.Write("first.txt", "first");
+  caller.Write(".hidden", "hidden");
+  caller.Write("after.txt", "after");
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "first.txt") + " " +
+              (caller / ".hidden") + " " + (caller / "after.txt") +
+              "\nwait HIDDEN: incomplete, not kept\nwait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\FIRST.TXT", "RAC:\\UP\\HIDDEN"}));
+  EXPECT_FALSE(board.Exists("UP/AFTER.TXT"));
+  EXPECT_EQ(r.output.find("AFTER.TXT"), std::string::npos) << r.output;
 }
 
 TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {
