@@ -1,8 +1,8 @@
 // The transfer program, the caller's line and the local console.
+#include "board/console_target.h"
 #include "board/dosbox_settings.h"
 #include "board/tarvik_config_line.h"
 #include "check/check_items.h"
-#include "console/console_target.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/host_inspect.h"
@@ -79,6 +79,10 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
   }
   if (BaseName(RealHostPath(host)) == "tarvik-dosbox") {
     CheckDosboxWrapper(report, label);
+    return;
+  }
+  if (BaseName(RealHostPath(host)) == "tarvik-zmodem") {
+    CheckZmodemProgram(report, label);
     return;
   }
   report.Add(

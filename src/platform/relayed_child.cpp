@@ -66,7 +66,8 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
 
 class Relay {
  public:
-  Relay(CallerConnection& line, const RelayLimits& limits) : line_(line), limits_(limits) {}
+  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher)
+      : line_(line), limits_(limits), watcher_(watcher) {}
 
   void Run(pid_t pid, int child_fd, int report_fd, RelayEnd* end) {
     pid_ = pid;
@@ -167,6 +168,7 @@ class Relay {
       ssize_t n = read(report_.get(), buf, sizeof buf);
       if (n > 0) {
         end_->report.append(buf, static_cast<std::size_t>(n));
+        if (watcher_) watcher_(std::string_view(buf, static_cast<std::size_t>(n)));
         continue;
       }
       if (n == 0) report_.Close();
@@ -208,6 +210,7 @@ class Relay {
 
   CallerConnection& line_;
   RelayLimits limits_;
+  const ReportWatcher& watcher_;
   pid_t pid_ = -1;
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
@@ -225,7 +228,7 @@ void IgnoreBrokenPipes() {
 
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits) {
+                    const RelayLimits& limits, const ReportWatcher& watcher) {
   RelayEnd end;
   int data[2], report[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
@@ -249,7 +252,7 @@ RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
   // Our own ends, never the caller's line, are the ones that do not wait.
   SetNonBlocking(ours.get());
   SetNonBlocking(report_ours.get());
-  Relay relay(line, limits);
+  Relay relay(line, limits, watcher);
   relay.Run(pid, ours.Release(), report_ours.Release(), &end);
   return end;
 }

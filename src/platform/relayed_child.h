@@ -6,7 +6,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -23,6 +25,10 @@ struct RelayLimits {
   std::chrono::seconds idle{60};
   bool caller_receives = false;
 };
+
+// Called with each piece of the program's standard error as it comes, so that its progress
+// can be followed while it runs.
+using ReportWatcher = std::function<void(std::string_view)>;
 
 struct RelayEnd {
   bool started = false;         // false: the program could not be started (see dos_error)
@@ -41,6 +47,6 @@ void IgnoreBrokenPipes();
 // Runs `program` (a host path; argv[0] is `program`) in the host directory `cwd`.
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits);
+                    const RelayLimits& limits, const ReportWatcher& watcher = {});
 
 }  // namespace tarvik

@@ -83,6 +83,14 @@ class Caller {
       if (s.verb == "send") Put(Encode(s.text));
       if (s.verb == "raw") Put(s.text);
       if (s.verb == "drop-after") drop_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+      if (s.verb == "cancel-after") {
+        cancel_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+      }
+      if (s.verb == "kill-after") {
+        kill_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+        kill_signal_ = std::atoi(s.words[1].c_str());
+      }
+      if (s.verb == "remove") ok = std::remove(s.words[0].c_str()) == 0;
       if (s.verb == "hangup") HangUp();
       if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
       if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
@@ -261,6 +269,16 @@ class Caller {
         drop_after_ = 0;
         HangUp();
       }
+      if (cancel_after_ > 0 && crossed >= cancel_after_) {
+        // As a terminal program cancels: its transfer stopped, the cancel sequence sent.
+        cancel_after_ = 0;
+        kill(pid, SIGKILL);
+        Put(Encode(std::string(10, '\x18') + std::string(10, '\b')));
+      }
+      if (kill_after_ > 0 && crossed >= kill_after_) {
+        kill_after_ = 0;
+        kill(program_, kill_signal_);
+      }
     }
   }
 
@@ -269,7 +287,8 @@ class Caller {
   pid_t program_;
   std::string seen_;
   std::size_t mark_ = 0;
-  uint64_t drop_after_ = 0;
+  uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
+  int kill_signal_ = 0;
 };
 
 int Run(int argc, char** argv) {
