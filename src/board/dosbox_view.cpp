@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/drive_map.h"
 #include "platform/host_inspect.h"
+#include "platform/host_path.h"
 #include "util/strings.h"
 
 namespace tarvik {
@@ -119,8 +120,7 @@ bool HasDosProgramName(const std::string& name) {
 std::vector<Mount> BoardMounts() {
   std::vector<Mount> mounts;
   for (char letter = 'A'; letter < kDosboxOwnDrive; ++letter) {
-    std::optional<std::string> root = GetEnv(std::string("TARVIK_DRIVE_") + letter);
-    if (root && !root->empty()) mounts.push_back({letter, *root});
+    if (std::optional<std::string> root = DriveRoot(letter)) mounts.push_back({letter, *root});
   }
   return mounts;
 }

@@ -78,11 +78,6 @@ std::string WorkingDirectory() {
   return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
 }
 
-std::string RealHostPath(const std::string& host) {
-  char buf[PATH_MAX];
-  return realpath(host.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
 std::optional<std::vector<std::string>> DirectoryNamesInOrder(const std::string& host) {
   DIR* dir = opendir(host.c_str());
   if (dir == nullptr) return std::nullopt;

@@ -51,9 +51,6 @@ bool HostPathIsTerminal(const std::string& host);
 // The working directory as an absolute host path.
 std::string WorkingDirectory();
 
-// The path with every link and "." or ".." resolved; empty when it does not exist.
-std::string RealHostPath(const std::string& host);
-
 // The names in a host directory, "." and ".." left out, in the order the system lists them
 // (the order DOSBox numbers its short names in); nothing when it cannot be read.
 std::optional<std::vector<std::string>> DirectoryNamesInOrder(const std::string& host);

@@ -23,11 +23,10 @@ namespace {
 
 // Runs the transfer program and stops the run unless it ended with a code below 100.
 void LaunchAndJudge(const std::string& command) {
-  g_run.StatusCode = RunProgram(command, false, NullRunHook);
   // Every way a start can fail comes back as a loader number, so a transfer that never ran
   // is never judged by an exit code.
-  int dos_error = DosErrorStatus();
-  if (dos_error != 0) StopWith("DOS Error #" + std::to_string(dos_error));
+  DosError dos_error = RunProgram(command, NullRunHook);
+  if (dos_error != 0) StopWith(StartFailureMessage(dos_error));
   // Told to stop while it ran: the signal went on to the program, and what its log says was
   // done is booked whatever its end; the run then ends by the signal.
   if (TerminationSignal() != 0) {
@@ -47,7 +46,7 @@ void LaunchAndJudge(const std::string& command) {
 void RunBimodem() {
   g_run.CurrentProcedure = tags::kRunBimodem;
   if (!FileSizeKB(g_run.BiModemProgram, g_run.FileKB))
-    StopWith(g_run.BiModemProgram.str() + " NOT found!");
+    StopWith(NoTransferProgramMessage(g_run.BiModemProgram));
   g_run.BaudText = BaudTextFor(g_run.Caller.BaudRate());
   g_run.MinutesText = ReadDorInfo();
   g_run.AllowanceText =
