@@ -96,8 +96,18 @@ int LockExclusive(int fd) {
   }
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether `host` still names the held file. Another machine's node may have renamed a new
+// file over it, or removed it, while this one waited for the lock. stat() could answer from
+// a network client's attribute cache and match the old file; opening the name makes an NFS
+// client revalidate it with the server (close-to-open consistency), so the comparison is
+// made on a descriptor of whatever the name is now.
+bool StillNamed(const std::string& host, const struct stat& held) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat named {};
+  bool same = fstat(fd, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  ::close(fd);
+  return same;
 }
 
 // Opens the file, creating it only when it does not exist: two nodes creating it at once
@@ -120,6 +130,17 @@ int OpenOrCreate(const std::string& host, int flags, WhenMissing missing, bool* 
   }
 }
 
+// NFS and SMB clients lock through a byte-range lock on the whole file, which they take
+// exclusively only through a descriptor open for writing: a file that is only to be read is
+// opened for writing all the same. One the door may only read is opened for reading, and
+// its lock is what the file system makes of that.
+int OpenForLocking(const std::string& host, OpenMode mode, WhenMissing missing, bool* created) {
+  int fd = OpenOrCreate(host, O_CLOEXEC | O_RDWR, missing, created);
+  if (fd >= 0 || mode != OpenMode::kRead || (errno != EACCES && errno != EROFS && errno != EPERM))
+    return fd;
+  return OpenOrCreate(host, O_CLOEXEC | O_RDONLY, missing, created);
+}
+
 }  // namespace
 
 void SetLockWaitEnding(void (*end_run)()) {
@@ -133,10 +154,9 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
   if (dos_path.empty()) return kDosFileNotFound;
-  int flags = O_CLOEXEC | (mode == OpenMode::kRead ? O_RDONLY : O_RDWR);
   for (;;) {
     bool made = false;
-    int fd = OpenOrCreate(p.host, flags, missing, &made);
+    int fd = OpenForLocking(p.host, mode, missing, &made);
     if (fd < 0) return DosErrorFromErrno(errno, p.host);
     File file;
     file.fd_ = fd;
@@ -147,8 +167,7 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
     if (int err = LockExclusive(fd); err != 0) {
       return err == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(err, p.host);
     }
-    struct stat named {};
-    if (::stat(p.host.c_str(), &named) == 0 && SameFile(held, named)) {
+    if (StillNamed(p.host, held)) {
       *out = std::move(file);
       if (created != nullptr) *created = made;
       return kDosOk;

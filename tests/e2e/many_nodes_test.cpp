@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -57,21 +58,24 @@ long ProcessorTicks(int pid) {
   return user + system;
 }
 
-TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
+// Eight doors at once, round after round, each node's session as SharedBoard describes it.
+// `door` and `env` name the program and what its environment adds, `where` the file system.
+void SweepEightNodes(int rounds, const std::string& where, const std::string& door,
+                     const std::map<std::string, std::string>& env) {
   constexpr int kNodes = 8;
-  constexpr int kRounds = 20;
   SharedBoard shared(kNodes);
+  shared.board.door = door;
   std::map<std::string, std::vector<std::string>> expected;
   for (const std::string& file : SharedBoard::ShareNames()) {
     expected[file] = shared.StartLines(file);
   }
   std::erase(expected["UP/FILES.BBS"], "COMMON.ZIP    Shared file");
   expected["FILES/FILES.BBS"].clear();
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (int node = 1; node <= kNodes; ++node) shared.PrepareSession(node, round);
     std::vector<StartedProcess> doors;
-    for (int node = 1; node <= kNodes; ++node) doors.push_back(shared.StartNode(node));
+    for (int node = 1; node <= kNodes; ++node) doors.push_back(shared.StartNode(node, env));
     for (int node = 1; node <= kNodes; ++node) {
       ProcessResult r = FinishProcess(doors[node - 1]);
       EXPECT_EQ(r.exit_code, 0) << "node " << node << ":\n" << r.output;
@@ -94,17 +98,46 @@ TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
   }
   std::size_t lines = 0;
   for (const auto& [file, expected_lines] : expected) lines += expected_lines.size();
-  std::cout << "[many nodes] " << kNodes << " doors at once, " << kRounds
-            << " rounds: " << kNodes * kRounds << " runs, " << lines + 3
-            << " lines checked present once and whole, 3 counters at " << kNodes * kRounds
+  std::cout << "[many nodes, " << where << "] " << kNodes << " doors at once, " << rounds
+            << " rounds: " << kNodes * rounds << " runs, " << lines + 3
+            << " lines checked present once and whole, 3 counters at " << kNodes * rounds
             << " downloads each\n";
   // Each caller's record has all of its own sessions' counts.
   for (int node = 1; node <= kNodes; ++node) {
     std::string record = shared.CallerRecordOf(node);
     ASSERT_EQ(record.size(), 476u);
-    EXPECT_EQ(static_cast<uint8_t>(record[377]), 4 * kRounds) << "node " << node;
-    EXPECT_EQ(static_cast<uint8_t>(record[379]), 3 * kRounds) << "node " << node;
+    EXPECT_EQ(static_cast<uint8_t>(record[377]), 4 * rounds) << "node " << node;
+    EXPECT_EQ(static_cast<uint8_t>(record[379]), 3 * rounds) << "node " << node;
   }
+}
+
+TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
+  SweepEightNodes(20, "local disk", TarvikBinary(), {});
+}
+
+// The environment that gives a door the lock rules of an NFS or SMB client (see
+// tests/share_rules): `rules` is "nfs" or "smb".
+std::map<std::string, std::string> ShareRules(const std::string& rules) {
+  // A sanitizer build's door would refuse a library loaded ahead of its runtime.
+  const char* asan = getenv("ASAN_OPTIONS");
+  std::string asan_options = asan != nullptr ? std::string(asan) + ":" : std::string();
+  return {{"LD_PRELOAD", ShareRulesLibrary()},
+          {"TARVIK_SHARE_RULES", rules},
+          {"ASAN_OPTIONS", asan_options + "verify_asan_link_order=0"}};
+}
+
+// Where the share emulates flock with byte-range locks (an exclusive lock only through a
+// descriptor open for writing), and on NFS a stat() may answer from the attribute cache
+// while a node on another machine renames a new listing in, the nodes still take turns and
+// lose nothing.
+TEST(ManyNodes, EightDoorsOnAnNfsShareLoseNoLineAndNoCount) {
+  SweepEightNodes(8, "NFS lock rules", DynamicTarvikBinary(), ShareRules("nfs"));
+}
+
+// On SMB the lock is mandatory besides: every read and write of a locked file goes through
+// the descriptor that holds the lock.
+TEST(ManyNodes, EightDoorsOnAnSmbShareLoseNoLineAndNoCount) {
+  SweepEightNodes(8, "SMB lock rules", DynamicTarvikBinary(), ShareRules("smb"));
 }
 
 // Takes a shared file's lock as another node would.
