@@ -7,11 +7,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -96,18 +98,42 @@ int LockExclusive(int fd) {
   }
 }
 
-// Whether `host` still names the held file. Another machine's node may have renamed a new
-// file over it, or removed it, while this one waited for the lock. stat() could answer from
-// a network client's attribute cache and match the old file; opening the name makes an NFS
-// client revalidate it with the server (close-to-open consistency), so the comparison is
-// made on a descriptor of whatever the name is now.
-bool StillNamed(const std::string& host, const struct stat& held) {
+// Which file a descriptor is open on, as the file's server knows it now: asked with force, a
+// network or FUSE client goes to its server rather than to its attribute cache.
+struct FileIdentity {
+  uint32_t dev_major = 0, dev_minor = 0;
+  uint64_t ino = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(int fd, FileIdentity* id) {
+  struct statx st {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &st) == 0) {
+    *id = {st.stx_dev_major, st.stx_dev_minor, st.stx_ino};
+    return true;
+  }
+  struct stat plain {};  // where statx is refused, as some sandboxes do
+  if (fstat(fd, &plain) != 0) return false;
+  *id = {major(plain.st_dev), minor(plain.st_dev), plain.st_ino};
+  return true;
+}
+
+// Whether `host` still names the locked file: 0 when it does, -1 when it names another file
+// or none, else the errno that kept it from being told. Another machine's node may have
+// renamed a new file over it, or removed it, while this one waited for the lock. A stat() of
+// the name could be answered from a network client's cache and match the old file; opening
+// the name makes an NFS client revalidate it with its server (close-to-open consistency), so
+// the comparison is made with whatever file the name leads to now.
+int CheckStillNamed(const std::string& host, int locked) {
+  FileIdentity held, named;
+  if (!IdentityOf(locked, &held)) return errno;
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat named {};
-  bool same = fstat(fd, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? -1 : errno;
+  bool known = IdentityOf(fd, &named);
+  int err = errno;
   ::close(fd);
-  return same;
+  if (!known) return err;
+  return named == held ? 0 : -1;
 }
 
 // Opens the file, creating it only when it does not exist: two nodes creating it at once
@@ -167,7 +193,9 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
     if (int err = LockExclusive(fd); err != 0) {
       return err == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(err, p.host);
     }
-    if (StillNamed(p.host, held)) {
+    int named = CheckStillNamed(p.host, fd);
+    if (named > 0) return DosErrorFromErrno(named, p.host);
+    if (named == 0) {
       *out = std::move(file);
       if (created != nullptr) *created = made;
       return kDosOk;

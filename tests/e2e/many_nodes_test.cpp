@@ -18,6 +18,7 @@
 #include "platform/file_fault.h"
 #include "support/caller_line.h"
 #include "support/shared_board.h"
+#include "support/two_mounts.h"
 
 namespace tarvik::test {
 namespace {
@@ -138,6 +139,47 @@ TEST(ManyNodes, EightDoorsOnAnNfsShareLoseNoLineAndNoCount) {
 // the descriptor that holds the lock.
 TEST(ManyNodes, EightDoorsOnAnSmbShareLoseNoLineAndNoCount) {
   SweepEightNodes(8, "SMB lock rules", DynamicTarvikBinary(), ShareRules("smb"));
+}
+
+// Two machines' nodes on one share, taking turns one after the other (locks do not reach
+// across the two bindfs mounts): each door sees what the other machine's last run wrote,
+// through a mount whose attribute cache still holds the listings and logs as they were
+// before, and loses none of it.
+TEST(ManyNodes, NodesOnTwoMachinesInTurnLoseNoLineAndNoCount) {
+  constexpr int kRounds = 6;
+  SharedBoard shared(2);
+  TwoMounts mounts(shared.board.dir.str());
+  if (!mounts.unavailable().empty()) GTEST_SKIP() << mounts.unavailable();
+  std::map<std::string, std::vector<std::string>> expected;
+  for (const std::string& file : SharedBoard::ShareNames()) {
+    expected[file] = shared.StartLines(file);
+  }
+  std::erase(expected["UP/FILES.BBS"], "COMMON.ZIP    Shared file");
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int node = 1; node <= 2; ++node) {
+      shared.PrepareSession(node, round);
+      const std::string mount = node == 1 ? mounts.a() : mounts.b();
+      ProcessResult r = shared.RunNode(node, {{"TARVIK_DRIVE_C", mount}});
+      EXPECT_EQ(r.exit_code, 0) << "node " << node << ":\n" << r.output;
+      for (const std::string& file : SharedBoard::ShareNames()) {
+        for (std::string& line : SharedBoard::SessionLines(file, node, round)) {
+          expected[file].push_back(std::move(line));
+        }
+        // The board's programs on the node's machine look at the file afterwards, so its
+        // attributes are in that mount's cache when the other machine changes it.
+        std::error_code ignored;
+        (void)std::filesystem::file_size(mount + "/" + file, ignored);
+      }
+    }
+    int downloads = 2 * round;
+    std::map<std::string, std::vector<std::string>> now = expected;
+    now["UP/FILES.BBS"].push_back(CounterLine("COMMON.ZIP", downloads, "Shared file"));
+    now["FILES/FILES.BBS"] = {CounterLine("DOC1.TXT", downloads, "Doc one"),
+                              CounterLine("DOC2.TXT", 5 + downloads, "Doc two")};
+    for (const auto& [file, lines] : now) ExpectLines(shared, file, lines);
+    if (testing::Test::HasFailure()) break;
+  }
 }
 
 // Takes a shared file's lock as another node would.
