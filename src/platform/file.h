@@ -75,6 +75,17 @@ class File {
   std::string host_path_;
 };
 
+// What locking a shared file as File::OpenLocked does comes to, tried once without waiting:
+// the lock is let go at once and nothing is written.
+enum class LockTrial {
+  kTaken,
+  kBusy,      // another program holds it: locks work there
+  kNoLocks,   // the file system keeps none, so nodes do not take turns
+  kMissing,   // no such file to try it on
+  kRefused,   // the open or the lock failed; *dos_error says how
+};
+LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error);
+
 int DeleteFile(std::string_view dos_path);
 
 // Renames `from` to `to` in one step, replacing `to` (in whatever letter case it exists),

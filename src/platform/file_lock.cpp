@@ -79,12 +79,16 @@ class DeadlineAlarm {
   bool armed_ = false;
 };
 
+// A file system that keeps no locks at all: the file is used as it was before locking.
+bool KeepsNoLocks(int err) {
+  return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS;
+}
+
 // Takes the exclusive lock, blocking until it is free or the wait is over. Returns 0, an
 // errno, or ETIMEDOUT.
 int LockExclusive(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-  // A file system that keeps no locks at all: the file is used as it was before locking.
-  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+  if (KeepsNoLocks(errno)) return 0;
   if (errno != EWOULDBLOCK) return errno;
   auto wait = std::chrono::milliseconds(LockWaitMilliseconds(kLockWaitMilliseconds));
   Clock::time_point deadline = Clock::now() + wait;
@@ -202,6 +206,32 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
     }
     // Replaced or removed while this node waited: the lock guards a file nobody reads any more.
   }
+}
+
+LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error) {
+  *dos_error = kDosOk;
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped || dos_path.empty()) return LockTrial::kMissing;
+  bool made = false;
+  int fd = OpenForLocking(p.host, mode, WhenMissing::kFail, &made);
+  if (fd < 0) {
+    int err = errno;
+    *dos_error = DosErrorFromErrno(err, p.host);
+    return err == ENOENT ? LockTrial::kMissing : LockTrial::kRefused;
+  }
+  LockTrial trial = LockTrial::kTaken;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (KeepsNoLocks(errno)) {
+      trial = LockTrial::kNoLocks;
+    } else if (errno == EWOULDBLOCK) {
+      trial = LockTrial::kBusy;
+    } else {
+      *dos_error = DosErrorFromErrno(errno, p.host);
+      trial = LockTrial::kRefused;
+    }
+  }
+  ::close(fd);  // lets the lock go
+  return trial;
 }
 
 }  // namespace tarvik
