@@ -3,6 +3,7 @@
 // ending as planned. And two nodes taking turns: a door waits for a listing another holds.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "platform/file.h"
 #include "platform/file_fault.h"
+#include "support/bbs_fixture.h"
 #include "support/caller_line.h"
 #include "support/shared_board.h"
 #include "support/two_mounts.h"
@@ -139,6 +141,59 @@ TEST(ManyNodes, EightDoorsOnAnNfsShareLoseNoLineAndNoCount) {
 // the descriptor that holds the lock.
 TEST(ManyNodes, EightDoorsOnAnSmbShareLoseNoLineAndNoCount) {
   SweepEightNodes(8, "SMB lock rules", DynamicTarvikBinary(), ShareRules("smb"));
+}
+
+// Every directory and file of the board readable and writable to every user; links (the
+// transfer program's) left alone.
+void OpenToEveryone(const std::filesystem::path& board) {
+  namespace fs = std::filesystem;
+  fs::permissions(board, fs::perms::all);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(board)) {
+    if (entry.is_symlink()) continue;
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
+  }
+}
+
+// A download listing the door's user may only read (the board's files are all writable to it):
+// on a local disk its counter is raised as ever, through a read-only descriptor; where the
+// share locks only files opened for writing, the counter step fails with the DOS number and
+// the listing stays as it was, after the uploads are booked. Root may write anything, so a
+// root test runs the door as nobody.
+TEST(ManyNodes, AListingTheDoorMayOnlyReadKeepsItsCounterRules) {
+  std::vector<std::string> launcher;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  for (bool share : {false, true}) {
+    SCOPED_TRACE(share ? "NFS lock rules" : "local disk");
+    BbsFixture board;
+    board.door = share ? DynamicTarvikBinary() : TarvikBinary();
+    board.dir.Write("FILES/DOC.TXT", std::string(1024, 'd'));
+    board.dir.Write("FILES/FILES.BBS", "DOC.TXT      [4] Documentation\r\n");
+    board.WriteScenario(
+        "file|C:\\UP\\NEW.ZIP|2048\n"
+        "record|R| |15|4|1991|13|5|9|C:\\UP\\NEW.ZIP|New game\n"
+        "record|S| |15|4|1991|13|5|10|C:\\FILES\\DOC.TXT|\n");
+    OpenToEveryone(board.dir.path());
+    std::filesystem::permissions(board.dir / "FILES/FILES.BBS", std::filesystem::perms(0444));
+    ProcessOptions options;
+    if (share) {
+      for (const auto& [name, value] : ShareRules("nfs")) options.env[name] = value;
+    }
+    ProcessResult r = board.RunDoor({}, options, launcher);
+    EXPECT_NE(board.dir.Read("UP/Files.BBS").find("NEW.ZIP       New game"), std::string::npos)
+        << r.output;
+    if (!share) {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [5] Documentation\r\n");
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, kDosInvalidHandle) << r.output;
+    EXPECT_NE(board.dir.Read("Errors.Dat").find("Procedure(UpdateCount)"), std::string::npos);
+    EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [4] Documentation\r\n");
+    EXPECT_FALSE(board.dir.Exists("FILES/Files.New"));
+  }
 }
 
 // Two machines' nodes on one share, taking turns one after the other (locks do not reach
