@@ -213,14 +213,8 @@ int open(const char* path, int flags, ...) {
   return Revalidated(path, real(path, flags, mode));
 }
 
-int open64(const char* path, int flags, ...) {
-  static const OpenFn real = Next<OpenFn>("open64");
-  va_list ap;
-  va_start(ap, flags);
-  mode_t mode = ModeArgument(flags, ap);
-  va_end(ap);
-  return Revalidated(path, real(path, flags, mode));
-}
+// One function in a 64-bit C library.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int openat(int dir, const char* path, int flags, ...) {
   static const OpenAtFn real = Next<OpenAtFn>("openat");
