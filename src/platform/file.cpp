@@ -53,18 +53,17 @@ std::optional<FileInfo> LookupFile(std::string_view dos_path) {
   // still holds a file that another machine has removed or replaced; forced, it asks its
   // server. A local file system answers as for stat().
   struct statx st {};
-  FileInfo info;
-  if (statx(AT_FDCWD, p.host.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) == 0) {
-    info.is_directory = S_ISDIR(st.stx_mode);
-    info.size = static_cast<uint64_t>(st.stx_size);
-  } else if (struct stat plain {}; (errno == ENOSYS || errno == EPERM) &&
-                                   stat(p.host.c_str(), &plain) == 0) {
-    info.is_directory = S_ISDIR(plain.st_mode);  // where statx is refused, as some sandboxes do
-    info.size = static_cast<uint64_t>(plain.st_size);
-  } else {
-    return std::nullopt;
+  if (statx(AT_FDCWD, p.host.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
+    struct stat plain {};  // where statx is refused, as some sandboxes do
+    if ((errno != ENOSYS && errno != EPERM) || stat(p.host.c_str(), &plain) != 0) {
+      return std::nullopt;
+    }
+    st.stx_mode = static_cast<uint16_t>(plain.st_mode);
+    st.stx_size = static_cast<uint64_t>(plain.st_size);
   }
-  if (info.is_directory) info.size = 0;
+  FileInfo info;
+  info.is_directory = S_ISDIR(st.stx_mode);
+  info.size = info.is_directory ? 0 : st.stx_size;
   return info;
 }
 

@@ -50,10 +50,13 @@ class File {
 
   // Opens a file that other nodes share (mode kRead or kReadWrite) under an exclusive
   // advisory lock on it (flock), held until the file is closed: another door, or any program
-  // that takes the same lock, waits meanwhile. After locking, the path is checked to still
-  // name the locked file (another node may have replaced it by a rename, or removed it);
-  // when it does not, the open starts again. A lock not had within kLockWaitMilliseconds is
-  // kDosLockViolation. *created, when given, tells whether this open created the file.
+  // that takes the same lock, waits meanwhile. A file to be read only is opened for writing
+  // too where the door may write it, since network shares lock no other; every read and write
+  // of it must go through this File. After locking, the path is checked to still name the
+  // locked file (another node may have replaced it by a rename, or removed it), in a way no
+  // client cache can fool; when it does not, the open starts again. A lock not had within
+  // kLockWaitMilliseconds is kDosLockViolation. *created, when given, tells whether this open
+  // created the file.
   static int OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
                         bool* created = nullptr);
 

@@ -1,6 +1,7 @@
 // Locks on shared files. flock locks belong to the open file, so no other open or close of
-// the same file in this process drops them (as a classic record lock would be), they work on
-// files opened for reading only, and the board's own scripts can take them with flock(1).
+// the same file in this process drops them (as a classic record lock would be), and the
+// board's own scripts can take them with flock(1). NFS and SMB clients carry them out as
+// byte-range locks over the whole file, which reach every machine that mounts the share.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
