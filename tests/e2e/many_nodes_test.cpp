@@ -154,11 +154,11 @@ void OpenToEveryone(const std::filesystem::path& board) {
   }
 }
 
-// A download listing the door's user may only read (the board's files are all writable to it):
-// on a local disk its counter is raised as ever, through a read-only descriptor; where the
-// share locks only files opened for writing, the counter step fails with the DOS number and
-// the listing stays as it was, after the uploads are booked. Root may write anything, so a
-// root test runs the door as nobody.
+// A download listing the door's user may only read (the board's other files are all writable
+// to it): on a local disk its counter is raised as ever, through a read-only descriptor; where
+// the share locks only files opened for writing, the counter step fails with the DOS number
+// and the listing stays as it was, after the uploads are booked, and the set-up check warns
+// of it. Root may write anything, so a root test runs the door as nobody.
 TEST(ManyNodes, AListingTheDoorMayOnlyReadKeepsItsCounterRules) {
   std::vector<std::string> launcher;
   if (geteuid() == 0) {
@@ -193,6 +193,14 @@ TEST(ManyNodes, AListingTheDoorMayOnlyReadKeepsItsCounterRules) {
     EXPECT_NE(board.dir.Read("Errors.Dat").find("Procedure(UpdateCount)"), std::string::npos);
     EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [4] Documentation\r\n");
     EXPECT_FALSE(board.dir.Exists("FILES/Files.New"));
+    // The set-up check's lock test finds as much beforehand.
+    ProcessResult check = board.RunDoor({"--check"}, options, launcher);
+    EXPECT_NE(check.output.find("WARN  shared folder C:\\FILES\\ -> "), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("no lock on Files.BBS (DOS error 6): this file system locks only "
+                                "a file the door may write"),
+              std::string::npos)
+        << check.output;
   }
 }
 
