@@ -47,10 +47,10 @@ std::vector<FolderUse> UsesOf(const BoardView& view) {
   }
   for (const std::string& area : view.download_areas) {
     // Only the counters lock a download area's listing.
-    uses.push_back({area, "download area",
-                    config.update_counters ? WithSeparator(area) + std::string(kFilesListing)
-                                           : std::string(),
-                    OpenMode::kRead});
+    uses.push_back(
+        {area, "download area",
+         config.update_counters ? WithSeparator(area) + std::string(kFilesListing) : std::string(),
+         OpenMode::kRead});
   }
   if (view.settings && config.text_log_enabled && !view.settings->text_log_file.empty()) {
     const std::string& log = view.settings->text_log_file;
@@ -99,7 +99,8 @@ Finding MountFinding(const std::optional<MountEntry>& mount) {
     case LockReach::kEveryMachine:
       return {Verdict::kOk, type + ", a network share whose locks reach its server", ""};
     case LockReach::kKeptHere:
-      return {Verdict::kWarn, type + " mounted with " + scope.why + ", so locks stay on this machine",
+      return {Verdict::kWarn,
+              type + " mounted with " + scope.why + ", so locks stay on this machine",
               "nodes on other machines do not take turns with this one's: remount without " +
                   scope.why + ", or run every node on this machine"};
     case LockReach::kThisMachineOnly:
@@ -143,8 +144,9 @@ Finding LockFinding(const SharedFolder& folder) {
                 "the step that writes " + name + " fails with that number"};
     }
   }
-  return {Verdict::kOk, "no " + SplitPath(folder.locked_files.front().first).NameAndExtension() +
-                            " yet to try a lock on",
+  return {Verdict::kOk,
+          "no " + SplitPath(folder.locked_files.front().first).NameAndExtension() +
+              " yet to try a lock on",
           ""};
 }
 

@@ -82,10 +82,10 @@ class File {
 // the lock is let go at once and nothing is written.
 enum class LockTrial {
   kTaken,
-  kBusy,      // another program holds it: locks work there
-  kNoLocks,   // the file system keeps none, so nodes do not take turns
-  kMissing,   // no such file to try it on
-  kRefused,   // the open or the lock failed; *dos_error says how
+  kBusy,     // another program holds it: locks work there
+  kNoLocks,  // the file system keeps none, so nodes do not take turns
+  kMissing,  // no such file to try it on
+  kRefused,  // the open or the lock failed; *dos_error says how
 };
 LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error);
 
