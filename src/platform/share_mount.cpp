@@ -1,9 +1,9 @@
 #include "platform/share_mount.h"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace tarvik {
@@ -101,10 +101,15 @@ std::optional<MountEntry> FindMount(std::string_view mountinfo, std::string_view
 }
 
 std::optional<MountEntry> MountOf(const std::string& host) {
-  std::ifstream table("/proc/self/mountinfo");
-  std::stringstream text;
-  text << table.rdbuf();
-  return FindMount(text.str(), host);
+  std::string table;
+  int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buf[4096];
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) {
+    table.append(buf, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return FindMount(table, host);
 }
 
 LockScope JudgeLockReach(const MountEntry& mount, std::string_view kernel) {
