@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tarvik {
@@ -32,16 +33,16 @@ std::string Unescaped(std::string_view field) {
   return out;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The pieces of `text` between the separators, empty ones left out.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
   std::size_t at = 0;
-  while (at < line.size()) {
-    std::size_t end = line.find(' ', at);
-    if (end == std::string_view::npos) end = line.size();
-    if (end > at) fields.push_back(line.substr(at, end - at));
+  while (at < text.size()) {
+    std::size_t end = std::min(text.find(separator, at), text.size());
+    if (end > at) pieces.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  return fields;
+  return pieces;
 }
 
 // Whether `dir` is `path` or one of the directories above it.
@@ -51,14 +52,8 @@ bool Contains(std::string_view dir, std::string_view path) {
 }
 
 bool HasOption(std::string_view options, std::string_view option) {
-  std::size_t at = 0;
-  while (at <= options.size()) {
-    std::size_t end = options.find(',', at);
-    if (end == std::string_view::npos) end = options.size();
-    if (options.substr(at, end - at) == option) return true;
-    at = end + 1;
-  }
-  return false;
+  std::vector<std::string_view> all = Split(options, ',');
+  return std::find(all.begin(), all.end(), option) != all.end();
 }
 
 // "5.10.0-23-amd64" is before 5.5 when its first two numbers are.
@@ -78,12 +73,8 @@ bool ReleaseBefore(std::string_view release, int major, int minor) {
 
 std::optional<MountEntry> FindMount(std::string_view mountinfo, std::string_view real_path) {
   std::optional<MountEntry> best;
-  std::size_t at = 0;
-  while (at < mountinfo.size()) {
-    std::size_t end = mountinfo.find('\n', at);
-    if (end == std::string_view::npos) end = mountinfo.size();
-    std::vector<std::string_view> f = Fields(mountinfo.substr(at, end - at));
-    at = end + 1;
+  for (std::string_view line : Split(mountinfo, '\n')) {
+    std::vector<std::string_view> f = Split(line, ' ');
     // id, parent, major:minor, root, mount point, options, optional fields..., "-", type,
     // source, the file system's options.
     if (f.size() < 7) continue;
