@@ -1,6 +1,8 @@
 // Several nodes of one board running the door at the same moment on the shared file areas and
 // logs: every line booked once and whole, every counter equal to its downloads, every run
-// ending as planned. And two nodes taking turns: a door waits for a listing another holds.
+// ending as planned, on a local disk and under an NFS or SMB client's lock rules
+// (tests/share_rules); nodes of two machines (two bindfs mounts) taking turns. And two nodes
+// taking turns: a door waits for a listing another holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
