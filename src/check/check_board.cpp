@@ -124,6 +124,7 @@ int RunCheck(const std::vector<std::string>& params) {
   CheckCallerRecord(report, view);
   CheckAreas(report, view);
   CheckWrittenFiles(report, view);
+  CheckSharedFolders(report, view);
   CheckTransferProgram(report, view);
   CheckDoorInformation(report);
   CheckLimits(report, view);

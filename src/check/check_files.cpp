@@ -203,6 +203,9 @@ void CheckAreas(CheckReport& report, BoardView& view) {
         while (NextArea(areas, area)) {
           ++records;
           if (view.caller && AreaPermitted(area, *view.caller)) ++permitted;
+          if (!view.caller || AreaPermitted(area, *view.caller)) {
+            view.download_areas.push_back(area.AreaPath());
+          }
           // Their listings are rewritten when the download counters are on.
           bool counters = view.config && view.config->update_counters;
           view.NoteDrive(area.AreaPath(), "Files.RA areas", counters ? kWrittenLater : kReadLater);

@@ -36,6 +36,8 @@ struct BoardView {
   std::optional<BiModemSettings> settings;
   std::optional<CallerRecord> caller;
   std::vector<DriveUse> drive_uses;
+  // The directories a path list would name for the caller (every area's without a caller).
+  std::vector<std::string> download_areas;
 
   // Notes the drive of a DOS path, if it has one.
   void NoteDrive(std::string_view dos_path, std::string what, DriveNeed need);
@@ -52,6 +54,7 @@ void CheckDoorInformation(CheckReport& report);
 void CheckLimits(CheckReport& report, const BoardView& view);
 void CheckAreas(CheckReport& report, BoardView& view);
 void CheckWrittenFiles(CheckReport& report, const BoardView& view);
+void CheckSharedFolders(CheckReport& report, const BoardView& view);
 void CheckTransferProgram(CheckReport& report, const BoardView& view);
 // tarvik-zmodem named on line 3 (`label`): its settings and the programs it runs.
 void CheckZmodemProgram(CheckReport& report, const std::string& label);

@@ -50,10 +50,13 @@ class File {
 
   // Opens a file that other nodes share (mode kRead or kReadWrite) under an exclusive
   // advisory lock on it (flock), held until the file is closed: another door, or any program
-  // that takes the same lock, waits meanwhile. After locking, the path is checked to still
-  // name the locked file (another node may have replaced it by a rename, or removed it);
-  // when it does not, the open starts again. A lock not had within kLockWaitMilliseconds is
-  // kDosLockViolation. *created, when given, tells whether this open created the file.
+  // that takes the same lock, waits meanwhile. A file to be read only is opened for writing
+  // too where the door may write it, since network shares lock no other; every read and write
+  // of it must go through this File. After locking, the path is checked to still name the
+  // locked file (another node may have replaced it by a rename, or removed it), in a way no
+  // client cache can fool; when it does not, the open starts again. A lock not had within
+  // kLockWaitMilliseconds is kDosLockViolation. *created, when given, tells whether this open
+  // created the file.
   [[nodiscard]] static int OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing,
                                       File* out, bool* created = nullptr);
 
@@ -74,6 +77,17 @@ class File {
   int fd_ = -1;
   std::string host_path_;
 };
+
+// What locking a shared file as File::OpenLocked does comes to, tried once without waiting:
+// the lock is let go at once and nothing is written.
+enum class LockTrial {
+  kTaken,
+  kBusy,     // another program holds it: locks work there
+  kNoLocks,  // the file system keeps none, so nodes do not take turns
+  kMissing,  // no such file to try it on
+  kRefused,  // the open or the lock failed; *dos_error says how
+};
+[[nodiscard]] LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error);
 
 [[nodiscard]] int DeleteFile(std::string_view dos_path);
 

@@ -1,17 +1,20 @@
 // Locks on shared files. flock locks belong to the open file, so no other open or close of
-// the same file in this process drops them (as a classic record lock would be), they work on
-// files opened for reading only, and the board's own scripts can take them with flock(1).
+// the same file in this process drops them (as a classic record lock would be), and the
+// board's own scripts can take them with flock(1). NFS and SMB clients carry them out as
+// byte-range locks over the whole file, which reach every machine that mounts the share.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -77,12 +80,16 @@ class DeadlineAlarm {
   bool armed_ = false;
 };
 
+// A file system that keeps no locks at all: the file is used as it was before locking.
+bool KeepsNoLocks(int err) {
+  return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS;
+}
+
 // Takes the exclusive lock, blocking until it is free or the wait is over. Returns 0, an
 // errno, or ETIMEDOUT.
 int LockExclusive(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-  // A file system that keeps no locks at all: the file is used as it was before locking.
-  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+  if (KeepsNoLocks(errno)) return 0;
   if (errno != EWOULDBLOCK) return errno;
   auto wait = std::chrono::milliseconds(LockWaitMilliseconds(kLockWaitMilliseconds));
   Clock::time_point deadline = Clock::now() + wait;
@@ -96,8 +103,42 @@ int LockExclusive(int fd) {
   }
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Which file a descriptor is open on, as the file's server knows it now: asked with force, a
+// network or FUSE client goes to its server rather than to its attribute cache.
+struct FileIdentity {
+  uint32_t dev_major = 0, dev_minor = 0;
+  uint64_t ino = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(int fd, FileIdentity* id) {
+  struct statx st {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &st) == 0) {
+    *id = {st.stx_dev_major, st.stx_dev_minor, st.stx_ino};
+    return true;
+  }
+  struct stat plain {};  // where statx is refused, as some sandboxes do
+  if (fstat(fd, &plain) != 0) return false;
+  *id = {major(plain.st_dev), minor(plain.st_dev), plain.st_ino};
+  return true;
+}
+
+// Whether `host` still names the locked file: 0 when it does, -1 when it names another file
+// or none, else the errno that kept it from being told. Another machine's node may have
+// renamed a new file over it, or removed it, while this one waited for the lock. A stat() of
+// the name could be answered from a network client's cache and match the old file; opening
+// the name makes an NFS client revalidate it with its server (close-to-open consistency), so
+// the comparison is made with whatever file the name leads to now.
+int CheckStillNamed(const std::string& host, int locked) {
+  FileIdentity held, named;
+  if (!IdentityOf(locked, &held)) return errno;
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? -1 : errno;
+  bool known = IdentityOf(fd, &named);
+  int err = errno;
+  ::close(fd);
+  if (!known) return err;
+  return named == held ? 0 : -1;
 }
 
 // Opens the file, creating it only when it does not exist: two nodes creating it at once
@@ -120,6 +161,17 @@ int OpenOrCreate(const std::string& host, int flags, WhenMissing missing, bool* 
   }
 }
 
+// NFS and SMB clients lock through a byte-range lock on the whole file, which they take
+// exclusively only through a descriptor open for writing: a file that is only to be read is
+// opened for writing all the same. One the door may only read is opened for reading, and
+// its lock is what the file system makes of that.
+int OpenForLocking(const std::string& host, OpenMode mode, WhenMissing missing, bool* created) {
+  int fd = OpenOrCreate(host, O_CLOEXEC | O_RDWR, missing, created);
+  if (fd >= 0 || mode != OpenMode::kRead || (errno != EACCES && errno != EROFS && errno != EPERM))
+    return fd;
+  return OpenOrCreate(host, O_CLOEXEC | O_RDONLY, missing, created);
+}
+
 }  // namespace
 
 void SetLockWaitEnding(void (*end_run)()) {
@@ -133,10 +185,9 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
   if (dos_path.empty()) return kDosFileNotFound;
-  int flags = O_CLOEXEC | (mode == OpenMode::kRead ? O_RDONLY : O_RDWR);
   for (;;) {
     bool made = false;
-    int fd = OpenOrCreate(p.host, flags, missing, &made);
+    int fd = OpenForLocking(p.host, mode, missing, &made);
     if (fd < 0) return DosErrorFromErrno(errno, p.host);
     File file;
     file.fd_ = fd;
@@ -147,14 +198,41 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
     if (int err = LockExclusive(fd); err != 0) {
       return err == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(err, p.host);
     }
-    struct stat named {};
-    if (::stat(p.host.c_str(), &named) == 0 && SameFile(held, named)) {
+    int named = CheckStillNamed(p.host, fd);
+    if (named > 0) return DosErrorFromErrno(named, p.host);
+    if (named == 0) {
       *out = std::move(file);
       if (created != nullptr) *created = made;
       return kDosOk;
     }
     // Replaced or removed while this node waited: the lock guards a file nobody reads any more.
   }
+}
+
+LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error) {
+  *dos_error = kDosOk;
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped || dos_path.empty()) return LockTrial::kMissing;
+  bool made = false;
+  int fd = OpenForLocking(p.host, mode, WhenMissing::kFail, &made);
+  if (fd < 0) {
+    int err = errno;
+    *dos_error = DosErrorFromErrno(err, p.host);
+    return err == ENOENT ? LockTrial::kMissing : LockTrial::kRefused;
+  }
+  LockTrial trial = LockTrial::kTaken;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (KeepsNoLocks(errno)) {
+      trial = LockTrial::kNoLocks;
+    } else if (errno == EWOULDBLOCK) {
+      trial = LockTrial::kBusy;
+    } else {
+      *dos_error = DosErrorFromErrno(errno, p.host);
+      trial = LockTrial::kRefused;
+    }
+  }
+  ::close(fd);  // lets the lock go
+  return trial;
 }
 
 }  // namespace tarvik

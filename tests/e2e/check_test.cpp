@@ -11,9 +11,11 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/file.h"
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/two_mounts.h"
 
 namespace tarvik::test {
 namespace {
@@ -234,6 +236,48 @@ TEST_F(CheckOnDemoBoard, ANamedConfigurationFileIsChecked) {
   ProcessResult r = Check({"C:\\NODE2.CFG"});
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(LineWith(r.output, "ok", "configuration C:\\NODE2.CFG -> "), "") << r.output;
+}
+
+// Each folder the nodes share gets a line with its file system and a lock tried on its shared
+// file; a lock another program holds is no fault.
+TEST_F(CheckOnDemoBoard, EachSharedFolderNamesItsFileSystemAndALockTest) {
+  File held;
+  ASSERT_EQ(File::OpenLocked(Board("LOGS/SYSTEM.LOG"), OpenMode::kRead, WhenMissing::kFail, &held),
+            kDosOk);
+  ProcessResult r = Check();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  const std::pair<const char*, const char*> folders[] = {
+      {"shared folder C:\\UP -> ", "(upload directory, download area): "},
+      {"shared folder C:\\FILES\\GAMES -> ", "(download area): "},
+      {"shared folder C:\\BIMODEM\\ -> ", "(text log): "},
+      {"shared folder C:\\LOGS\\ -> ", "(system log): "},
+  };
+  for (const auto& [folder, uses] : folders) {
+    std::string line = LineWith(r.output, "ok", folder);
+    EXPECT_NE(line.find(uses), std::string::npos) << folder << "\n" << r.output;
+    EXPECT_NE(line.find(", not a network share; "), std::string::npos) << line;
+  }
+  EXPECT_NE(LineWith(r.output, "ok", "C:\\FILES\\GAMES -> ").find("lock on Files.BBS taken"),
+            std::string::npos);
+  EXPECT_NE(LineWith(r.output, "ok", "C:\\LOGS\\ -> ")
+                .find("SYSTEM.LOG locked by another program just now"),
+            std::string::npos)
+      << r.output;
+}
+
+// Seen through a FUSE mount, whose locks stay on this machine, each folder is a note.
+TEST_F(CheckOnDemoBoard, AFolderWhoseLocksStayOnThisMachineIsANote) {
+  TwoMounts mounts(board_.string());
+  if (!mounts.unavailable().empty()) GTEST_SKIP() << mounts.unavailable();
+  env_["TARVIK_DRIVE_C"] = mounts.a();
+  ProcessResult r = Check();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string line = LineWith(r.output, "note", "shared folder C:\\FILES\\GAMES -> ");
+  EXPECT_NE(line.find("fuse, whose locks stay on this machine; lock on Files.BBS taken -- only "
+                      "one machine's nodes are safe on it"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("WARN"), std::string::npos) << r.output;
 }
 
 }  // namespace

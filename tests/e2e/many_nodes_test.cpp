@@ -1,11 +1,15 @@
 // Several nodes of one board running the door at the same moment on the shared file areas and
 // logs: every line booked once and whole, every counter equal to its downloads, every run
-// ending as planned. And two nodes taking turns: a door waits for a listing another holds.
+// ending as planned, on a local disk and under an NFS or SMB client's lock rules
+// (tests/share_rules); nodes of two machines (two bindfs mounts) taking turns. And two nodes
+// taking turns: a door waits for a listing another holds.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -15,8 +19,10 @@
 
 #include "platform/file.h"
 #include "platform/file_fault.h"
+#include "support/bbs_fixture.h"
 #include "support/caller_line.h"
 #include "support/shared_board.h"
+#include "support/two_mounts.h"
 
 namespace tarvik::test {
 namespace {
@@ -57,21 +63,24 @@ long ProcessorTicks(int pid) {
   return user + system;
 }
 
-TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
+// Eight doors at once, round after round, each node's session as SharedBoard describes it.
+// `door` and `env` name the program and what its environment adds, `where` the file system.
+void SweepEightNodes(int rounds, const std::string& where, const std::string& door,
+                     const std::map<std::string, std::string>& env) {
   constexpr int kNodes = 8;
-  constexpr int kRounds = 20;
   SharedBoard shared(kNodes);
+  shared.board.door = door;
   std::map<std::string, std::vector<std::string>> expected;
   for (const std::string& file : SharedBoard::ShareNames()) {
     expected[file] = shared.StartLines(file);
   }
   std::erase(expected["UP/FILES.BBS"], "COMMON.ZIP    Shared file");
   expected["FILES/FILES.BBS"].clear();
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (int node = 1; node <= kNodes; ++node) shared.PrepareSession(node, round);
     std::vector<StartedProcess> doors;
-    for (int node = 1; node <= kNodes; ++node) doors.push_back(shared.StartNode(node));
+    for (int node = 1; node <= kNodes; ++node) doors.push_back(shared.StartNode(node, env));
     for (int node = 1; node <= kNodes; ++node) {
       ProcessResult r = FinishProcess(doors[node - 1]);
       EXPECT_EQ(r.exit_code, 0) << "node " << node << ":\n" << r.output;
@@ -94,16 +103,147 @@ TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
   }
   std::size_t lines = 0;
   for (const auto& [file, expected_lines] : expected) lines += expected_lines.size();
-  std::cout << "[many nodes] " << kNodes << " doors at once, " << kRounds
-            << " rounds: " << kNodes * kRounds << " runs, " << lines + 3
-            << " lines checked present once and whole, 3 counters at " << kNodes * kRounds
+  std::cout << "[many nodes, " << where << "] " << kNodes << " doors at once, " << rounds
+            << " rounds: " << kNodes * rounds << " runs, " << lines + 3
+            << " lines checked present once and whole, 3 counters at " << kNodes * rounds
             << " downloads each\n";
   // Each caller's record has all of its own sessions' counts.
   for (int node = 1; node <= kNodes; ++node) {
     std::string record = shared.CallerRecordOf(node);
     ASSERT_EQ(record.size(), 476u);
-    EXPECT_EQ(static_cast<uint8_t>(record[377]), 4 * kRounds) << "node " << node;
-    EXPECT_EQ(static_cast<uint8_t>(record[379]), 3 * kRounds) << "node " << node;
+    EXPECT_EQ(static_cast<uint8_t>(record[377]), 4 * rounds) << "node " << node;
+    EXPECT_EQ(static_cast<uint8_t>(record[379]), 3 * rounds) << "node " << node;
+  }
+}
+
+TEST(ManyNodes, EightDoorsAtOnceLoseNoLineAndNoCount) {
+  SweepEightNodes(20, "local disk", TarvikBinary(), {});
+}
+
+// The environment that gives a door the lock rules of an NFS or SMB client (see
+// tests/share_rules): `rules` is "nfs" or "smb".
+std::map<std::string, std::string> ShareRules(const std::string& rules) {
+  // A sanitizer build's door would refuse a library loaded ahead of its runtime.
+  const char* asan = getenv("ASAN_OPTIONS");
+  std::string asan_options = asan != nullptr ? std::string(asan) + ":" : std::string();
+  return {{"LD_PRELOAD", ShareRulesLibrary()},
+          {"TARVIK_SHARE_RULES", rules},
+          {"ASAN_OPTIONS", asan_options + "verify_asan_link_order=0"}};
+}
+
+// Where the share emulates flock with byte-range locks (an exclusive lock only through a
+// descriptor open for writing), and on NFS a stat() may answer from the attribute cache
+// while a node on another machine renames a new listing in, the nodes still take turns and
+// lose nothing.
+TEST(ManyNodes, EightDoorsOnAnNfsShareLoseNoLineAndNoCount) {
+  SweepEightNodes(8, "NFS lock rules", DynamicTarvikBinary(), ShareRules("nfs"));
+}
+
+// On SMB the lock is mandatory besides: every read and write of a locked file goes through
+// the descriptor that holds the lock.
+TEST(ManyNodes, EightDoorsOnAnSmbShareLoseNoLineAndNoCount) {
+  SweepEightNodes(8, "SMB lock rules", DynamicTarvikBinary(), ShareRules("smb"));
+}
+
+// Every directory and file of the board readable and writable to every user; links (the
+// transfer program's) left alone.
+void OpenToEveryone(const std::filesystem::path& board) {
+  namespace fs = std::filesystem;
+  fs::permissions(board, fs::perms::all);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(board)) {
+    if (entry.is_symlink()) continue;
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
+  }
+}
+
+// A download listing the door's user may only read (the board's other files are all writable
+// to it): on a local disk its counter is raised as ever, through a read-only descriptor; where
+// the share locks only files opened for writing, the counter step fails with the DOS number
+// and the listing stays as it was, after the uploads are booked, and the set-up check warns
+// of it. Root may write anything, so a root test runs the door as nobody.
+TEST(ManyNodes, AListingTheDoorMayOnlyReadKeepsItsCounterRules) {
+  std::vector<std::string> launcher;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  for (bool share : {false, true}) {
+    SCOPED_TRACE(share ? "NFS lock rules" : "local disk");
+    BbsFixture board;
+    board.door = share ? DynamicTarvikBinary() : TarvikBinary();
+    board.dir.Write("FILES/DOC.TXT", std::string(1024, 'd'));
+    board.dir.Write("FILES/FILES.BBS", "DOC.TXT      [4] Documentation\r\n");
+    board.WriteScenario(
+        "file|C:\\UP\\NEW.ZIP|2048\n"
+        "record|R| |15|4|1991|13|5|9|C:\\UP\\NEW.ZIP|New game\n"
+        "record|S| |15|4|1991|13|5|10|C:\\FILES\\DOC.TXT|\n");
+    OpenToEveryone(board.dir.path());
+    std::filesystem::permissions(board.dir / "FILES/FILES.BBS", std::filesystem::perms(0444));
+    ProcessOptions options;
+    if (share) {
+      for (const auto& [name, value] : ShareRules("nfs")) options.env[name] = value;
+    }
+    ProcessResult r = board.RunDoor({}, options, launcher);
+    EXPECT_NE(board.dir.Read("UP/Files.BBS").find("NEW.ZIP       New game"), std::string::npos)
+        << r.output;
+    if (!share) {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+      EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [5] Documentation\r\n");
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, kDosInvalidHandle) << r.output;
+    EXPECT_NE(board.dir.Read("Errors.Dat").find("Procedure(UpdateCount)"), std::string::npos);
+    EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [4] Documentation\r\n");
+    EXPECT_FALSE(board.dir.Exists("FILES/Files.New"));
+    // The set-up check's lock test finds as much beforehand.
+    ProcessResult check = board.RunDoor({"--check"}, options, launcher);
+    EXPECT_NE(check.output.find("WARN  shared folder C:\\FILES\\ -> "), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("no lock on Files.BBS (DOS error 6): this file system locks only "
+                                "a file the door may write"),
+              std::string::npos)
+        << check.output;
+  }
+}
+
+// Two machines' nodes on one share, taking turns one after the other (locks do not reach
+// across the two bindfs mounts): each door sees what the other machine's last run wrote,
+// through a mount whose attribute cache still holds the listings and logs as they were
+// before, and loses none of it.
+TEST(ManyNodes, NodesOnTwoMachinesInTurnLoseNoLineAndNoCount) {
+  constexpr int kRounds = 6;
+  SharedBoard shared(2);
+  TwoMounts mounts(shared.board.dir.str());
+  if (!mounts.unavailable().empty()) GTEST_SKIP() << mounts.unavailable();
+  std::map<std::string, std::vector<std::string>> expected;
+  for (const std::string& file : SharedBoard::ShareNames()) {
+    expected[file] = shared.StartLines(file);
+  }
+  std::erase(expected["UP/FILES.BBS"], "COMMON.ZIP    Shared file");
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int node = 1; node <= 2; ++node) {
+      shared.PrepareSession(node, round);
+      const std::string mount = node == 1 ? mounts.a() : mounts.b();
+      ProcessResult r = shared.RunNode(node, {{"TARVIK_DRIVE_C", mount}});
+      EXPECT_EQ(r.exit_code, 0) << "node " << node << ":\n" << r.output;
+      for (const std::string& file : SharedBoard::ShareNames()) {
+        for (std::string& line : SharedBoard::SessionLines(file, node, round)) {
+          expected[file].push_back(std::move(line));
+        }
+        // The board's programs on the node's machine look at the file afterwards, so its
+        // attributes are in that mount's cache when the other machine changes it.
+        std::error_code ignored;
+        (void)std::filesystem::file_size(mount + "/" + file, ignored);
+      }
+    }
+    int downloads = 2 * round;
+    std::map<std::string, std::vector<std::string>> now = expected;
+    now["UP/FILES.BBS"].push_back(CounterLine("COMMON.ZIP", downloads, "Shared file"));
+    now["FILES/FILES.BBS"] = {CounterLine("DOC1.TXT", downloads, "Doc one"),
+                              CounterLine("DOC2.TXT", 5 + downloads, "Doc two")};
+    for (const auto& [file, lines] : now) ExpectLines(shared, file, lines);
+    if (testing::Test::HasFailure()) break;
   }
 }
 

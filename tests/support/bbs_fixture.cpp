@@ -102,7 +102,7 @@ ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, Proces
 StartedProcess BbsFixture::StartDoor(const std::vector<std::string>& params, ProcessOptions options,
                                      const std::vector<std::string>& launcher) {
   std::vector<std::string> argv = launcher;
-  argv.push_back(TarvikBinary());
+  argv.push_back(door);
   argv.insert(argv.end(), params.begin(), params.end());
   if (options.cwd.empty()) options.cwd = dir.str();
   auto set_default = [&](const std::string& name, std::optional<std::string> value) {

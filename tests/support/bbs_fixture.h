@@ -56,6 +56,8 @@ class BbsFixture {
 
   TempDir dir;
   CallerSpec caller;
+  // The door's program: the built door, or its dynamically linked build that takes LD_PRELOAD.
+  std::string door = TarvikBinary();
   // Tarvik.Cfg's eight lines.
   std::vector<std::string> config{
       "COM1",

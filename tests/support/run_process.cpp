@@ -19,6 +19,12 @@ std::string TarvikBinary() {
 std::string SimulatorBinary() {
   return std::string(TARVIK_BUILD_DIR) + "/tarvik-sim";
 }
+std::string DynamicTarvikBinary() {
+  return std::string(TARVIK_BUILD_DIR) + "/tarvik-dynamic";
+}
+std::string ShareRulesLibrary() {
+  return std::string(TARVIK_BUILD_DIR) + "/libtarvik-share-rules.so";
+}
 
 void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options) {
   for (auto [child_fd, parent_fd] : options.inherit) {

@@ -43,5 +43,9 @@ ProcessResult FinishProcess(StartedProcess& p, int timeout_seconds = 60);
 // The built door and the transfer simulator.
 std::string TarvikBinary();
 std::string SimulatorBinary();
+// The door linked dynamically, and the library that gives it a file server's lock rules
+// under LD_PRELOAD (tests/share_rules).
+std::string DynamicTarvikBinary();
+std::string ShareRulesLibrary();
 
 }  // namespace tarvik::test
