@@ -22,6 +22,9 @@ constexpr std::size_t kNameCapacity = 79;
 constexpr std::size_t kMostBooked = 60;
 constexpr auto kSettleQuiet = milliseconds(700);
 constexpr auto kSettleMost = std::chrono::seconds(5);
+// A terminal in line mode sends a menu key with its Enter; what follows the key this soon
+// came with it.
+constexpr auto kKeyLineEnd = milliseconds(200);
 
 const char* const kMenu =
     "\r\n"
@@ -107,6 +110,11 @@ void Session::Say(const std::string& text) {
 }
 
 int Session::NextByte() {
+  if (held_) {
+    int b = *held_;
+    held_.reset();
+    return b;
+  }
   auto idle_end = steady_clock::now() + setup_.settings.idle;
   auto until = std::min(idle_end, deadline_);
   auto left = std::chrono::duration_cast<milliseconds>(until - steady_clock::now());
@@ -129,8 +137,16 @@ std::optional<char> Session::ReadKey() {
     int b = NextByte();
     if (b < 0) return std::nullopt;
     char c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
-    if (c == 'U' || c == 'D' || c == 'Q') return c;
+    if (c == 'U' || c == 'D' || c == 'Q') {
+      SkipKeyLineEnd();
+      return c;
+    }
   }
+}
+
+void Session::SkipKeyLineEnd() {
+  int b = line_.ReadByte(kKeyLineEnd);
+  if (b >= 0 && b != '\r' && b != '\n') held_ = b;
 }
 
 std::optional<std::string> Session::ReadLine(std::size_t capacity) {

@@ -141,7 +141,8 @@ TEST_F(ZmodemSession, BoardFileNamesAreNeverTaken) {
 
 TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
   ProcessResult r =
-      Run("wait Your choice: \nsend d\n"
+      // The key's own Enter, as a terminal in line mode sends it, is no empty answer.
+      Run("wait Your choice: \nsend d\\r\\n\n"
           // CR LF is one Enter on a plain line too.
           "wait File: \nsend sixty.txt\\r\\n\n"
           // A file whose name is not 8.3 could not be found again by the door to book it.
