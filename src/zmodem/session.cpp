@@ -191,6 +191,7 @@ void Session::SettleLine() {
 }
 
 void Session::Upload() {
+  held_.reset();  // typed after the key: no part of the transfer, which reads the line itself
   ResolvedPath dir = ResolveDosPath(setup_.upload_directory);
   std::optional<std::string> scratch;
   if (!dir.drive_unmapped) scratch = MakeScratchDirectory(dir.host);
