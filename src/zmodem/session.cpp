@@ -22,9 +22,6 @@ constexpr std::size_t kNameCapacity = 79;
 constexpr std::size_t kMostBooked = 60;
 constexpr auto kSettleQuiet = milliseconds(700);
 constexpr auto kSettleMost = std::chrono::seconds(5);
-// A terminal in line mode sends a menu key with its Enter; what follows the key this soon
-// came with it.
-constexpr auto kKeyLineEnd = milliseconds(200);
 
 const char* const kMenu =
     "\r\n"
@@ -110,11 +107,6 @@ void Session::Say(const std::string& text) {
 }
 
 int Session::NextByte() {
-  if (held_) {
-    int b = *held_;
-    held_.reset();
-    return b;
-  }
   auto idle_end = steady_clock::now() + setup_.settings.idle;
   auto until = std::min(idle_end, deadline_);
   auto left = std::chrono::duration_cast<milliseconds>(until - steady_clock::now());
@@ -138,15 +130,10 @@ std::optional<char> Session::ReadKey() {
     if (b < 0) return std::nullopt;
     char c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
     if (c == 'U' || c == 'D' || c == 'Q') {
-      SkipKeyLineEnd();
+      after_key_ = true;
       return c;
     }
   }
-}
-
-void Session::SkipKeyLineEnd() {
-  int b = line_.ReadByte(kKeyLineEnd);
-  if (b >= 0 && b != '\r' && b != '\n') held_ = b;
 }
 
 std::optional<std::string> Session::ReadLine(std::size_t capacity) {
@@ -154,6 +141,9 @@ std::optional<std::string> Session::ReadLine(std::size_t capacity) {
   for (;;) {
     int b = NextByte();
     if (b < 0) return std::nullopt;
+    bool key_line_end = after_key_ && (b == '\r' || b == '\n');
+    after_key_ = false;
+    if (key_line_end) continue;
     if (b == '\r' || b == '\n') {
       Say("\r\n");
       return text;
@@ -191,7 +181,6 @@ void Session::SettleLine() {
 }
 
 void Session::Upload() {
-  held_.reset();  // typed after the key: no part of the transfer, which reads the line itself
   ResolvedPath dir = ResolveDosPath(setup_.upload_directory);
   std::optional<std::string> scratch;
   if (!dir.drive_unmapped) scratch = MakeScratchDirectory(dir.host);

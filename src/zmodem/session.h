@@ -38,10 +38,9 @@ class Session {
  private:
   // The next menu key, or nothing when the session ends first (end_ says why).
   std::optional<char> ReadKey();
-  // The line end that a terminal in line mode sends after the key belongs to the key, not
-  // to the first answer; anything else the caller typed ahead is kept for the next read.
-  void SkipKeyLineEnd();
-  // A typed line, echoed as it is typed; nothing when the session ends first.
+  // A typed line, echoed as it is typed; nothing when the session ends first. A line end that
+  // comes first after a menu key is the key's own Enter (a terminal in line mode sends the key
+  // with it, a caller in character mode may press it), not an empty answer.
   std::optional<std::string> ReadLine(std::size_t capacity);
   // Waits for the caller's next byte until the idle limit or the session's end.
   int NextByte();
@@ -69,7 +68,7 @@ class Session {
   // reads no record after that, so a session never goes past it.
   std::size_t booked_up_ = 0, booked_down_ = 0;
   std::optional<SessionEnd> end_;
-  std::optional<int> held_;  // a byte read ahead, the next one NextByte gives
+  bool after_key_ = false;  // a menu key was the last byte taken
 };
 
 }  // namespace tarvik::zmodem

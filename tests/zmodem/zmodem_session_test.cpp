@@ -208,7 +208,9 @@ TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
   options.env["TARVIK_ZMODEM_IDLE"] = "2";
   ProcessResult r =
       Run("wait Your choice: \nsend u\nwait upload now.\n"
-          "wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\nwait File: \nsend \\r\n"
+          // An Enter pressed after the key in character mode belongs to the key.
+          "wait Your choice: \nsend d\nwait File: \nsend \\r\nsend sixty.txt\\r\n"
+          "wait File: \nsend \\r\n"
           "wait download now.\nwait Download allowance: 1000 bytes\n"
           "wait Your choice: \nsend q\n",
           Tail("1000", "30"));
