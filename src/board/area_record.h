@@ -1,11 +1,13 @@
 // One file-area definition of Files.RA: 126 bytes, of which the path list reads the name's
-// length byte, the directory, the security level and the four flag bytes.
+// length byte, the directory, the security level and the four flag bytes. A program that
+// writes the file (the demo board's generator) sets them with the setters.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "board/caller_record.h"
 #include "util/le_bytes.h"
@@ -26,6 +28,16 @@ class AreaRecord {
   uint16_t AreaSecurity() const { return GetU16(bytes_, 114); }
   std::array<uint8_t, 4> AreaFlags() const {
     return {bytes_[116], bytes_[117], bytes_[118], bytes_[119]};
+  }
+
+  // As many characters as there is room for before the next field.
+  static constexpr std::size_t kNameCapacity = 31;
+  static constexpr std::size_t kPathCapacity = 81;
+  void SetAreaName(std::string_view name) { PutCountedText(bytes_, 0, kNameCapacity, name); }
+  void SetAreaPath(std::string_view path) { PutCountedText(bytes_, 32, kPathCapacity, path); }
+  void SetAreaSecurity(uint16_t v) { PutU16(bytes_, 114, v); }
+  void SetAreaFlags(const std::array<uint8_t, 4>& flags) {
+    std::copy(flags.begin(), flags.end(), bytes_.begin() + 116);
   }
 
  private:

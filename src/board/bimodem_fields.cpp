@@ -27,6 +27,13 @@ std::vector<uint8_t> ReadFieldBytes(RecordFile& cfg, std::size_t offset) {
 
 }  // namespace
 
+void PutSettingField(std::span<uint8_t> cfg, std::size_t offset, std::string_view text) {
+  text = text.substr(0, kFieldTextCapacity);
+  for (std::size_t i = 0; i < kSettingFieldSize && offset + i < cfg.size(); ++i) {
+    cfg[offset + i] = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+  }
+}
+
 std::string SettingFieldText(std::span<const uint8_t> field) {
   std::string text;
   for (std::size_t i = 0; i < field.size() && i < kSettingFieldSize; ++i) {

@@ -25,6 +25,10 @@ std::string UploadDirectoryFrom(std::string_view field_text);
 // Trailing blanks go; an empty path turns the text log off.
 std::string TextLogFileFrom(std::string_view field_text);
 
+// For a program that writes the file (the demo board's generator): the text at a field's
+// offset, at most 79 characters, the rest of the field NUL bytes.
+void PutSettingField(std::span<uint8_t> cfg, std::size_t offset, std::string_view text);
+
 struct BiModemSettings {
   std::string upload_directory;
   std::string text_log_file;

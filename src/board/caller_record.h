@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/le_bytes.h"
@@ -43,6 +44,15 @@ class CallerRecord {
   int16_t TodayDownloadKB() const { return GetS16(bytes_, 385); }
   int32_t LoginSeconds() const { return GetS32(bytes_, 437); }
   int16_t DailyDownloadLimitKB() const { return GetS16(bytes_, 451); }
+
+  // For a program that writes a record (the demo board's generator).
+  void SetBaudRate(uint16_t v) { PutU16(bytes_, 0, v); }
+  void SetUserName(std::string_view name) { PutCountedText(bytes_, 241, kUserNameCapacity, name); }
+  void SetUserFlags(const std::array<uint8_t, 4>& flags) {
+    std::copy(flags.begin(), flags.end(), bytes_.begin() + 361);
+  }
+  void SetSecurityLevel(uint16_t v) { PutU16(bytes_, 373, v); }
+  void SetDailyDownloadLimitKB(int16_t v) { PutS16(bytes_, 451, v); }
 
   void SetTotalUploadFiles(uint16_t v) { PutU16(bytes_, 377, v); }
   void SetTotalDownloadFiles(uint16_t v) { PutU16(bytes_, 379, v); }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "board/tarvik_config_line.h"
 #include "platform/environment.h"
 #include "platform/file.h"
 
@@ -14,8 +15,8 @@ bool ApplySetting(std::string_view name, std::string_view value, DosboxSettings&
   if (name == "TARVIK_DOSBOX_PROGRAM") {
     settings.program = std::string(value);
   } else if (name == "TARVIK_DOSBOX_PORT") {
-    if (value.size() != 4 || UpperCase(value.substr(0, 3)) != "COM" || value[3] < '1' ||
-        value[3] > '4') {
+    if (value.size() != 4 || UpperCase(value.substr(0, 3)) != "COM" || PortDigit(value) < '1' ||
+        PortDigit(value) > '4') {
       return false;
     }
     settings.port = UpperCase(value);

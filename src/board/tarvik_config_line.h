@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/text.h"
 #include "util/text_file.h"
 
 namespace tarvik {
@@ -20,6 +19,10 @@ std::string FirstWord(std::string_view line);
 // A switch is off when its first word holds the letters NO in any case, anywhere in it
 // (NO, none, even SNOW); any other word, and an empty line, leaves it on.
 bool SwitchIsOn(std::string_view line);
+
+// The port digit of a port text such as "COM1": its fourth character. A text too short to have
+// one gives '\0', taken like a fourth character that is no port digit.
+char PortDigit(std::string_view port_text);
 
 // The configuration file a command line names: its first parameter, else Tarvik.Cfg in the
 // working directory.
@@ -36,8 +39,7 @@ struct TarvikConfig {
   bool private_uploads = true;
 };
 
-// The eight lines of an open configuration file; the switch lines pass through
-// `line_buffer`, the shared scratch line of the readers of text.
-TarvikConfig ReadTarvikConfigLines(TextReader& cfg, Text<255>& line_buffer);
+// The eight lines of an open configuration file.
+TarvikConfig ReadTarvikConfigLines(TextReader& cfg);
 
 }  // namespace tarvik

@@ -50,6 +50,7 @@ class TransferLogRecord {
   void SetDirection(char direction) { bytes_[8] = static_cast<uint8_t>(direction); }
   void SetStatus(char status) { bytes_[88] = static_cast<uint8_t>(status); }
   void SetFileName(std::string_view name) { SetField(kFileNameAt, kFileNameWidth, name); }
+  void SetDescription(std::string_view text) { SetField(kDescriptionAt, kDescriptionWidth, text); }
 
  private:
   std::string Field(std::size_t at, std::size_t width) const {

@@ -25,14 +25,13 @@ std::string_view CounterText(std::string_view line) {
 
 }  // namespace
 
-std::string RaiseCounter(std::string_view line, int* error_position) {
+std::string RaiseCounter(std::string_view line) {
   if (line.size() < kBracketAt + 1 || line[kBracketAt] != '[') {
     std::string out(line);
     out.insert(std::min(out.size(), kBracketAt), "[1]");
     return out;
   }
   NumberText counter = TextToNumber(CounterText(line));
-  if (error_position != nullptr) *error_position = counter.error_position;
   int64_t count = counter.value;
   if (count < std::numeric_limits<int64_t>::max()) ++count;
   std::string out(line);

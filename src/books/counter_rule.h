@@ -8,7 +8,6 @@
 namespace tarvik {
 
 // The line after one more download of its file. Lines of any length are handled whole.
-// `error_position`, when given, receives the counter text's conversion status (0: a number).
-std::string RaiseCounter(std::string_view line, int* error_position = nullptr);
+std::string RaiseCounter(std::string_view line);
 
 }  // namespace tarvik

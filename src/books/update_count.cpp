@@ -38,9 +38,7 @@ bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
   raised->assign(line);
   for (auto name = first; name != names.end(); ++name) {
     if (!raised->starts_with(*name)) continue;
-    int status = 0;
-    *raised = RaiseCounter(*raised, &status);
-    g_run.StatusCode = static_cast<int16_t>(status);
+    *raised = RaiseCounter(*raised);
   }
   return true;
 }
@@ -80,8 +78,9 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
     CopyRaising(in, fresh, downloads.names);
     if (int ren = RenameReplacing(fresh, listing); ren != kDosOk) Fail(ren);
   } catch (const RunFailure&) {
-    // The listing stays as it was; the half-made copy goes.
-    DeleteFile(fresh);
+    // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
+    // the one reported.
+    static_cast<void>(DeleteFile(fresh));
     throw;
   }
   // Closing releases the lock, now that the new listing is in place.

@@ -5,7 +5,7 @@
 #include "check/check_items.h"
 #include "config/check_local.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
+#include "platform/drive_map.h"
 #include "platform/host_inspect.h"
 
 namespace tarvik {
@@ -17,16 +17,6 @@ std::optional<char> DriveOf(std::string_view dos_path) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (c < 'A' || c > 'Z') return std::nullopt;
   return c;
-}
-
-std::string DriveVariable(char letter) {
-  return std::string("TARVIK_DRIVE_") + letter;
-}
-
-std::optional<std::string> DriveRoot(char letter) {
-  std::optional<std::string> root = GetEnv(DriveVariable(letter));
-  if (!root || root->empty()) return std::nullopt;
-  return root;
 }
 
 // "line 3 (the transfer program), Files.RA areas": every use of the letter, and what the

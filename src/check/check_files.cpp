@@ -4,6 +4,7 @@
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"
+#include "config/stop_messages.h"
 #include "platform/file.h"
 #include "transfer/bimodem_command.h"
 #include "util/run_end.h"
@@ -53,14 +54,13 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   TextReader cfg;
   if (int err = TextReader::Open(name, &cfg); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"Tarvik Configuration File NOT found!\"; run the check in the "
-               "board's working directory or name the file");
+               "a run says \"" + std::string(kNoConfigFileMessage) +
+                   "\"; run the check in the board's working directory or name the file");
     return;
   }
   TarvikConfig config;
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
-        config = ReadTarvikConfigLines(cfg, scratch);
+        config = ReadTarvikConfigLines(cfg);
         cfg.Close();
       })) {
     return;
@@ -83,7 +83,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   RecordFile cfg;
   if (int err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"" + path + " File NOT found!\"; line 4 names the file");
+               "a run says \"" + NoTransferSettingsMessage(path) + "\"; line 4 names the file");
     return;
   }
   BiModemSettings settings;
@@ -106,8 +106,9 @@ void CheckCallerRecord(CheckReport& report, BoardView& view) {
   if (int err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
       err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"ExitInfo.BBS File NOT found!\"; the board writes it in the "
-               "node's working directory before it starts the door");
+               "a run says \"" + std::string(kNoCallerRecordMessage) +
+                   "\"; the board writes it in the node's working directory before it starts "
+                   "the door");
     return;
   }
   CallerRecord caller;
@@ -139,14 +140,14 @@ void CheckDoorInformation(CheckReport& report) {
   TextReader dor;
   if (int err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"Dorinfo1.Def file NOT found!\"; the board writes it in the node's "
-               "working directory before it starts the door");
+               "a run says \"" + std::string(kNoDoorInformationMessage) +
+                   "\"; the board writes it in the node's working directory before it starts "
+                   "the door");
     return;
   }
   std::string minutes;
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
-        minutes = ReadMinutesLine(dor, scratch);
+        minutes = ReadMinutesLine(dor);
         dor.Close();
       })) {
     return;
@@ -172,10 +173,9 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
                                    (view.caller ? "; allowance " + allowance : ""));
     return;
   }
-  Text<255> scratch;
   if (!ReadsCleanly(report, label, [&] {
         if (view.caller && allowance != kExhaustedAllowance) {
-          allowance = AllowanceAfterLimits(limits, allowance, *view.caller, scratch);
+          allowance = AllowanceAfterLimits(limits, allowance, *view.caller);
         }
         limits.Close();
       })) {
@@ -191,8 +191,9 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   RecordFile areas;
   if (int err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
-               "a run says \"Cannot locate Files.RA file!\"; it belongs in the working directory");
+    report.Add(
+        Verdict::kFail, label + ": " + OpenProblem(err),
+        "a run says \"" + std::string(kNoAreasMessage) + "\"; it belongs in the working directory");
     return;
   }
   int records = 0, permitted = 0;

@@ -53,6 +53,8 @@ void CheckLimits(CheckReport& report, const BoardView& view);
 void CheckAreas(CheckReport& report, BoardView& view);
 void CheckWrittenFiles(CheckReport& report, const BoardView& view);
 void CheckTransferProgram(CheckReport& report, const BoardView& view);
+// tarvik-zmodem named on line 3 (`label`): its settings and the programs it runs.
+void CheckZmodemProgram(CheckReport& report, const std::string& label);
 void CheckCallerLine(CheckReport& report, const BoardView& view);
 void CheckConsole(CheckReport& report);
 // Printed first, but made last: by then every use of a drive letter is known.

@@ -1,14 +1,15 @@
 // The transfer program, the caller's line and the local console.
+#include "board/console_target.h"
 #include "board/dosbox_settings.h"
+#include "board/tarvik_config_line.h"
 #include "check/check_items.h"
-#include "console/console_target.h"
-#include "door/door_channel.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
-#include "platform/fossil_port.h"
 #include "platform/host_inspect.h"
 #include "platform/host_path.h"
-#include "platform/serial_port.h"
+#include "platform/lent_line.h"
+#include "platform/serial_device.h"
+#include "transfer/bimodem_command.h"
 #include "util/file_size.h"
 #include "util/strings.h"
 
@@ -54,7 +55,8 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
   HostEntry e = InspectHost(host);
   if (e.is_directory) {
     report.Add(Verdict::kFail, label + ": a directory, not a program",
-               "a run says \"DOS Error #5\"; line 3 names the program file");
+               "a run says \"" + StartFailureMessage(kDosAccessDenied) +
+                   "\"; line 3 names the program file");
     return;
   }
   ProgramFormat format = ReadProgramFormat(host);
@@ -65,16 +67,22 @@ void CheckProgramFile(CheckReport& report, const std::string& label, const std::
   }
   if (!e.executable) {
     report.Add(Verdict::kFail, label + ": not executable",
-               "a run says \"DOS Error #5\"; chmod +x it for the door's user");
+               "a run says \"" + StartFailureMessage(kDosAccessDenied) +
+                   "\"; chmod +x it for the door's user");
     return;
   }
   if (format == ProgramFormat::kOther || format == ProgramFormat::kUnreadable) {
     report.Add(Verdict::kFail, label + ": not a program this system can start",
-               "a run says \"DOS Error #11\"; name a host program or tarvik-dosbox on line 3");
+               "a run says \"" + StartFailureMessage(kDosBadFormat) +
+                   "\"; name a host program or tarvik-dosbox on line 3");
     return;
   }
   if (BaseName(RealHostPath(host)) == "tarvik-dosbox") {
     CheckDosboxWrapper(report, label);
+    return;
+  }
+  if (BaseName(RealHostPath(host)) == "tarvik-zmodem") {
+    CheckZmodemProgram(report, label);
     return;
   }
   report.Add(
@@ -107,14 +115,13 @@ void CheckLentLine(CheckReport& report, const std::string& port, const std::stri
 
 void CheckSerialDevice(CheckReport& report, const std::string& port, int number) {
   std::string device = SerialDevicePath(number);
-  std::string head = "caller's line " + port + ": no descriptor handed over (TARVIK_FOSSIL_COM" +
-                     std::to_string(number) + " unset), serial device " + device;
+  std::string head = "caller's line " + port + ": no descriptor handed over (" +
+                     LentLineVariable(number) + " unset), serial device " + device;
   HostEntry e = InspectHost(device);
   if (!e.exists) {
     report.Add(Verdict::kNote, head + ", missing",
-               "set TARVIK_FOSSIL_COM" + std::to_string(number) +
-                   " to the board's descriptor, or TARVIK_COM" + std::to_string(number) +
-                   " to the modem's device");
+               "set " + LentLineVariable(number) + " to the board's descriptor, or TARVIK_COM" +
+                   std::to_string(number) + " to the modem's device");
   } else if (!e.is_char_device || !e.readable || !e.writable) {
     report.Add(Verdict::kNote, head + ", not a device the door can open",
                "give the door's user read and write rights on it (e.g. the dialout group)");
@@ -132,7 +139,7 @@ void CheckTransferProgram(CheckReport& report, const BoardView& view) {
   int16_t kb = 0;
   if (!FileSizeKB(path, kb)) {
     report.Add(Verdict::kFail, label + ": missing",
-               "a run says \"" + path + " NOT found!\"; line 3 names the program");
+               "a run says \"" + NoTransferProgramMessage(path) + "\"; line 3 names the program");
     return;
   }
   CheckProgramFile(report, label, ResolveDosPath(path).host);
@@ -153,9 +160,8 @@ void CheckCallerLine(CheckReport& report, const BoardView& view) {
     return;
   }
   int number = digit - '0';
-  std::string variable = "TARVIK_FOSSIL_COM" + std::to_string(number);
-  if (std::optional<std::string> value = GetEnv(variable)) {
-    CheckLentLine(report, port, variable, *value);
+  if (std::optional<std::string> value = LentLineSetting(number)) {
+    CheckLentLine(report, port, LentLineVariable(number), *value);
   } else {
     CheckSerialDevice(report, port, number);
   }

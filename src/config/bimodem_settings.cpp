@@ -1,5 +1,6 @@
 #include "config/bimodem_settings.h"
 
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
@@ -12,7 +13,7 @@ void ReadBiModemSettings() {
   ConsoleWrite("Reading BiModem.Cfg     ");
   RecordFile cfg;
   if (RecordFile::Open(g_run.BiModemConfigFile, 1, OpenMode::kRead, &cfg) != kDosOk) {
-    ConsoleWriteLine(g_run.BiModemConfigFile.str() + " File NOT found!");
+    ConsoleWriteLine(NoTransferSettingsMessage(g_run.BiModemConfigFile));
     EndRun();
   }
   BiModemSettings settings = ReadBiModemSettingsFrom(cfg);

@@ -8,7 +8,6 @@
 #include "board/area_record.h"
 #include "board/caller_record.h"
 #include "util/record_file.h"
-#include "util/text.h"
 #include "util/text_file.h"
 
 namespace tarvik {
@@ -18,13 +17,13 @@ inline constexpr std::string_view kDorInfoFile = "DorInfo1.Def";
 inline constexpr std::string_view kLimitsFile = "Limits.Ctl";
 inline constexpr std::string_view kAreasFile = "Files.RA";
 
-// Line 12 of the open door information file, through the shared scratch line.
-std::string ReadMinutesLine(TextReader& dor, Text<255>& line_buffer);
+// Line 12 of the open door information file.
+std::string ReadMinutesLine(TextReader& dor);
 
 // The allowance after the ratio rules of the open limits file: the first line that decides
 // for the caller keeps it or makes it the exhausted allowance.
 std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
-                                 const CallerRecord& caller, Text<255>& line_buffer);
+                                 const CallerRecord& caller);
 
 // The next area of the open area file; false at the empty record that ends the list, and at
 // a partial last record, which ends it the same way.

@@ -1,17 +1,17 @@
 // The door information file: only line 12, the caller's minutes left, is used.
 #include "config/board_files.h"
 #include "config/config_steps.h"
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
 
 namespace tarvik {
 
-std::string ReadMinutesLine(TextReader& dor, Text<255>& line_buffer) {
+std::string ReadMinutesLine(TextReader& dor) {
   for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
   // Kept exactly as it stands: the transfer program gets the board's own text.
-  line_buffer = dor.ReadLine(255);
-  return line_buffer.str();
+  return dor.ReadLine(255);
 }
 
 std::string ReadDorInfo() {
@@ -19,10 +19,10 @@ std::string ReadDorInfo() {
   ConsoleWrite("Reading DorInfo1.Def   ");
   TextReader dor;
   if (TextReader::Open(kDorInfoFile, &dor) != kDosOk) {
-    ConsoleWriteLine("Dorinfo1.Def file NOT found!");
+    ConsoleWriteLine(kNoDoorInformationMessage);
     EndRun();
   }
-  std::string minutes = ReadMinutesLine(dor, g_run.LineBuffer);
+  std::string minutes = ReadMinutesLine(dor);
   dor.Close();
   return minutes;
 }

@@ -2,6 +2,7 @@
 #include "config/bimodem_settings.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
@@ -18,7 +19,7 @@ void ReadCallerRecord() {
   ConsoleWrite("Reading ExitInfo.BBS    ");
   RecordFile exit_info;
   if (RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &exit_info) != kDosOk) {
-    ConsoleWriteLine("ExitInfo.BBS File NOT found!");
+    ConsoleWriteLine(kNoCallerRecordMessage);
     EndRun();
   }
   // A record shorter than its size is a short-read failure: a half record must never be

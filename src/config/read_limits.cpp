@@ -50,10 +50,9 @@ LimitsVerdict JudgeLimitsLine(std::string_view line, const CallerRecord& caller)
 }
 
 std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
-                                 const CallerRecord& caller, Text<255>& line_buffer) {
+                                 const CallerRecord& caller) {
   do {
-    line_buffer = limits.ReadLine(255);
-    LimitsVerdict verdict = JudgeLimitsLine(line_buffer, caller);
+    LimitsVerdict verdict = JudgeLimitsLine(limits.ReadLine(255), caller);
     if (verdict != LimitsVerdict::kPassOver) {
       return std::string(verdict == LimitsVerdict::kExhausted ? kExhaustedAllowance : allowance);
     }
@@ -68,7 +67,7 @@ std::string ReadLimits(std::string_view allowance) {
   if (allowance == kExhaustedAllowance) return std::string(allowance);
   TextReader limits;
   if (TextReader::Open(kLimitsFile, &limits) != kDosOk) return std::string(allowance);
-  std::string result = AllowanceAfterLimits(limits, allowance, g_run.Caller, g_run.LineBuffer);
+  std::string result = AllowanceAfterLimits(limits, allowance, g_run.Caller);
   limits.Close();
   return result;
 }

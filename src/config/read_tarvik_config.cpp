@@ -1,6 +1,7 @@
 #include "config/read_tarvik_config.h"
 
 #include "config/config_steps.h"
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
@@ -14,12 +15,12 @@ void ReadTarvikConfig() {
   g_run.CurrentProcedure = tags::kReadTarvikConfig;
   TextReader cfg;
   if (TextReader::Open(ConfigFileName(g_params), &cfg) != kDosOk) {
-    ConsoleWriteLine("Tarvik Configuration File NOT found!");
+    ConsoleWriteLine(kNoConfigFileMessage);
     EndRun();
   }
   // The speed for the description prompt is overridden only by exactly two parameters.
   g_run.BaudOverride = g_params.size() == 2 ? g_params[1] : std::string();
-  TarvikConfig c = ReadTarvikConfigLines(cfg, g_run.LineBuffer);
+  TarvikConfig c = ReadTarvikConfigLines(cfg);
   g_run.PortName = c.port_name;
   g_run.PathListFile = c.path_list_file;
   g_run.BiModemProgram = c.bimodem_program;

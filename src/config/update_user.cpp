@@ -39,8 +39,9 @@ void UpdateUser() {
     WriteNewRecord();
     if (int err = RenameReplacing(kNewCallerFile, kCallerFile); err != kDosOk) Fail(err);
   } catch (const RunFailure&) {
-    // The old record stays; only the half-written new one goes.
-    DeleteFile(kNewCallerFile);
+    // The old record stays; only the half-written new one goes, if it can: the run's failure
+    // is the one reported.
+    static_cast<void>(DeleteFile(kNewCallerFile));
     throw;
   }
 }

@@ -2,6 +2,7 @@
 #include "board/area_record.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
+#include "config/stop_messages.h"
 #include "console/console.h"
 #include "run/run_state.h"
 #include "util/record_file.h"
@@ -34,7 +35,7 @@ void WritePathList() {
   ConsoleWriteLine("Writing: " + g_run.PathListFile.str());
   RecordFile areas;
   if (RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas) != kDosOk) {
-    ConsoleWriteLine("Cannot locate Files.RA file!");
+    ConsoleWriteLine(kNoAreasMessage);
     EndRun();
   }
   TextWriter list;

@@ -4,13 +4,12 @@
 #include <deque>
 #include <memory>
 
+#include "board/console_target.h"
 #include "console/caller_echo.h"
 #include "console/console.h"
 #include "console/console_renderer.h"
-#include "console/console_target.h"
 #include "console/screen_model.h"
 #include "console/terminal_keys.h"
-#include "platform/environment.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/wait.h"
@@ -205,21 +204,6 @@ class LocalConsole : public Console {
   bool ending_ = false;  // the run is ending: breaks and signals are no longer acted on
   bool restored_ = false;
 };
-
-std::unique_ptr<ConsoleDevice> OpenConsoleDevice() {
-  std::optional<std::string> target = GetEnv("TARVIK_CONSOLE");
-  switch (ConsoleTargetFor(target)) {
-    case ConsoleTarget::kStandardOutput:
-      return ConsoleDevice::ForStandardOutput();
-    case ConsoleTarget::kNone:
-      return ConsoleDevice::None();
-    case ConsoleTarget::kPath:
-      break;
-  }
-  if (auto device = ConsoleDevice::ForPath(*target)) return device;
-  // A target that cannot be opened must not cost the operator the run's messages.
-  return ConsoleDevice::ForStandardOutput();
-}
 
 }  // namespace
 

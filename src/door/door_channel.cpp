@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/tarvik_config_line.h"
 #include "console/console.h"
 #include "door/door_backends.h"
 #include "door/session_clock.h"
@@ -79,10 +80,6 @@ LineRate RateFor(std::string_view baud_text) {
     default:
       return {0xA3, 2400};
   }
-}
-
-char PortDigit(std::string_view port_text) {
-  return port_text.size() >= 4 ? port_text[3] : '\0';
 }
 
 bool DoorOpen(std::string_view port_text, std::string_view baud_text) {
@@ -245,11 +242,6 @@ void SendToCaller(std::string_view text) {
 }
 
 }  // namespace
-
-void DoorSendChar(bool echo, uint8_t ch) {
-  char c = static_cast<char>(ch);
-  DoorSendText(echo, std::string_view(&c, 1));
-}
 
 // Both modes show what is sent through the local console's screen, which carries out the
 // usual screen sequences and shows every other control byte as a glyph.

@@ -34,17 +34,12 @@ struct LineRate {
 };
 LineRate RateFor(std::string_view baud_text);
 
-// The port digit of a port text such as "COM1": its fourth character. A text too short to have
-// one gives '\0', taken like a fourth character that is no port digit.
-char PortDigit(std::string_view port_text);
-
 bool DoorOpen(std::string_view port_text, std::string_view baud_text);
 void DoorClose();
 bool DoorCarrier();
 bool DoorCharReady();
 // A character 0 to 255, or kNoChar.
 int DoorReadChar();
-void DoorSendChar(bool echo, uint8_t ch);
 void DoorSendText(bool echo, std::string_view text);
 void DoorSendLine(bool echo, std::string_view text);
 void DoorClearScreen(bool echo);

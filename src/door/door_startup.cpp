@@ -11,7 +11,6 @@
 namespace tarvik {
 
 void DoorStartup() {
-  DESQviewPresent = false;
   g_door = DoorChannelState{};
   // A lent line's writes wait for a caller who stopped reading only while the dialogue's time
   // lasts, and not past a termination signal.

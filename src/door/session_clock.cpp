@@ -8,7 +8,6 @@
 namespace tarvik {
 
 SessionClock g_session;
-bool DESQviewPresent = false;
 
 namespace {
 

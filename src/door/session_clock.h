@@ -1,5 +1,5 @@
 // The clock of the dialogue with the caller: the PC tick counter turned into seconds since
-// midnight, the minutes a dialogue has left, and the one wait of a door that waits for its
+// midnight, the minutes a dialogue has left, and the wait of a door that waits for its
 // caller.
 #pragma once
 
@@ -20,9 +20,6 @@ extern SessionClock g_session;
 
 // How long the door waits for the caller's next character before it gives up.
 inline constexpr int32_t InactivityLimit = 300;
-
-// No multitasker that takes time slices exists here; set once at start-up.
-extern bool DESQviewPresent;
 
 // Installs the timer the clock uses (nullptr: the system's); returns the one it replaces.
 SessionTimer* InstallSessionTimer(SessionTimer* timer);

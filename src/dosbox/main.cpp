@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "board/dosbox_settings.h"
+#include "board/tarvik_config_line.h"
 #include "dosbox/dosbox_plan.h"
 #include "dosbox/launcher_image.h"
+#include "platform/drive_map.h"
 #include "platform/environment.h"
-#include "platform/fossil_port.h"
 #include "platform/host_inspect.h"
+#include "platform/host_path.h"
+#include "platform/lent_line.h"
 #include "platform/loopback_bridge.h"
 #include "platform/process.h"
 #include "platform/scratch_dir.h"
-#include "platform/serial_port.h"
+#include "platform/serial_device.h"
 #include "platform/signals.h"
 #include "platform/wait.h"
 
@@ -44,8 +47,7 @@ int Fail(int code, const std::string& why) {
 std::vector<Mount> BoardMounts() {
   std::vector<Mount> mounts;
   for (char letter = 'A'; letter <= 'Y'; ++letter) {
-    std::optional<std::string> root = GetEnv(std::string("TARVIK_DRIVE_") + letter);
-    if (root && !root->empty()) mounts.push_back({letter, *root});
+    if (std::optional<std::string> root = DriveRoot(letter)) mounts.push_back({letter, *root});
   }
   return mounts;
 }
@@ -67,7 +69,7 @@ std::optional<Plan> MakePlan(const ScratchDir& scratch, std::string* problem) {
   plan.mounts = BoardMounts();
   for (const Mount& m : plan.mounts) {
     if (!Quotable(m.host)) {
-      *problem = std::string("TARVIK_DRIVE_") + m.letter + " cannot be given to DOSBox";
+      *problem = DriveVariable(m.letter) + " cannot be given to DOSBox";
       return std::nullopt;
     }
   }
@@ -138,10 +140,9 @@ Outcome Supervise(int pid, std::chrono::steady_clock::time_point deadline, Loopb
 // COM1's far end: the lent line through a bridge, or with none lent the serial device.
 std::optional<SerialLink> LinkLine(const DosboxSettings& settings,
                                    std::unique_ptr<LoopbackBridge>* bridge, std::string* problem) {
-  int port = settings.port[3] - '0';
-  std::string variable = "TARVIK_FOSSIL_COM" + std::to_string(port);
+  int port = PortDigit(settings.port) - '0';
   SerialLink link;
-  std::optional<std::string> value = GetEnv(variable);
+  std::optional<std::string> value = LentLineSetting(port);
   if (!value) {
     std::string device = SerialDevicePath(port);
     link.device = device.starts_with("/dev/") ? device.substr(5) : device;
@@ -149,7 +150,7 @@ std::optional<SerialLink> LinkLine(const DosboxSettings& settings,
   }
   std::optional<LentLine> lent = ParseLentLine(*value);
   if (!lent) {
-    *problem = variable + "=" + *value + " is not a descriptor";
+    *problem = LentLineVariable(port) + "=" + *value + " is not a descriptor";
     return std::nullopt;
   }
   *bridge = std::make_unique<LoopbackBridge>(*lent);

@@ -2,14 +2,14 @@
 
 #include <errno.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/drive_map.h"
+#include "platform/host_path.h"
 
 namespace tarvik {
 namespace {
@@ -35,8 +35,8 @@ std::string RealPlace(std::string host) {
   }
   std::string missing;
   for (;;) {
-    char buf[PATH_MAX];
-    if (realpath(host.c_str(), buf) != nullptr) return std::string(buf) + missing;
+    std::string real = RealHostPath(host);
+    if (!real.empty()) return real + missing;
     if (errno != ENOENT && errno != ENOTDIR) return {};
     std::size_t slash = host.find_last_of('/');
     if (slash == std::string::npos || slash == 0) return {};
@@ -55,8 +55,7 @@ bool Inside(const std::string& place, const std::string& root) {
 std::vector<std::string> BoardRoots() {
   std::vector<std::string> roots{RealPlace(".")};
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
-    if (root != nullptr && *root != '\0') roots.push_back(RealPlace(root));
+    if (std::optional<std::string> root = DriveRoot(letter)) roots.push_back(RealPlace(*root));
   }
   return roots;
 }

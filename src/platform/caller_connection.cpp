@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/environment.h"
 #include "platform/lent_line.h"
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
@@ -26,21 +25,12 @@ int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-struct CallerConnection::Codec {
-  TelnetDecoder decoder;
-  EnterFolder enter;
-};
-
 std::unique_ptr<CallerConnection> CallerConnection::Open(int port, uint16_t rate) {
   if (port < 1 || port > 4) return nullptr;
   // As for the door: a lent line that is malformed, closed or not open both ways is no line,
   // and the serial device is tried instead.
-  if (auto value = GetEnv("TARVIK_FOSSIL_COM" + std::to_string(port))) {
-    auto lent = ParseLentLine(*value);
-    int flags = lent ? fcntl(lent->fd, F_GETFL) : -1;
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) {
-      return std::unique_ptr<CallerConnection>(new CallerConnection(lent->fd, lent->telnet, false));
-    }
+  if (std::optional<LentLine> lent = UsableLentLine(port)) {
+    return std::unique_ptr<CallerConnection>(new CallerConnection(lent->fd, lent->telnet, false));
   }
   auto speed = SpeedForRate(rate);
   int fd = OpenSerialLine(SerialDevicePath(port), speed ? *speed : B38400, 'N', 8, 1);
@@ -51,9 +41,8 @@ std::unique_ptr<CallerConnection> CallerConnection::Open(int port, uint16_t rate
 CallerConnection::CallerConnection(int fd, bool telnet, bool owned)
     : io_(std::make_unique<LineIo>(fd)),
       modes_(owned ? nullptr : std::make_unique<RawTerminalModes>(fd)),
-      telnet_(telnet),
       owned_(owned),
-      codec_(std::make_unique<Codec>()) {}
+      codec_(std::make_unique<LineCodec>(telnet)) {}
 
 CallerConnection::~CallerConnection() {
   io_->Drain(kDrainMs);
@@ -111,7 +100,7 @@ int CallerConnection::ReadByte(std::chrono::milliseconds limit) {
     uint8_t b = static_cast<uint8_t>(pending_.front());
     pending_.erase(0, 1);
     // Terminals on plain connections send CR LF too; either way it is one Enter.
-    if (codec_->enter.Keep(b)) return b;
+    if (codec_->KeepTyped(b)) return b;
   }
 }
 
@@ -123,21 +112,13 @@ void CallerConnection::DiscardInput() {
 
 std::string CallerConnection::Decode(std::span<const uint8_t> from_line) {
   std::string data;
-  if (telnet_) {
-    codec_->decoder.Decode(from_line, &data);
-  } else {
-    data.assign(reinterpret_cast<const char*>(from_line.data()), from_line.size());
-  }
+  codec_->Decode(from_line, &data);
   return data;
 }
 
 std::string CallerConnection::Encode(std::string_view to_line) const {
   std::string out;
-  if (telnet_) {
-    TelnetEscape({reinterpret_cast<const uint8_t*>(to_line.data()), to_line.size()}, &out);
-  } else {
-    out = to_line;
-  }
+  codec_->Encode({reinterpret_cast<const uint8_t*>(to_line.data()), to_line.size()}, &out);
   return out;
 }
 

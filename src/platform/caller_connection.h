@@ -14,6 +14,7 @@
 
 namespace tarvik {
 
+class LineCodec;
 class LineIo;
 class RawTerminalModes;
 
@@ -53,11 +54,9 @@ class CallerConnection {
 
   std::unique_ptr<LineIo> io_;
   std::unique_ptr<RawTerminalModes> modes_;
-  bool telnet_;
   bool owned_;
   std::string pending_;  // decoded, not yet Enter-folded
-  struct Codec;
-  std::unique_ptr<Codec> codec_;
+  std::unique_ptr<LineCodec> codec_;
 };
 
 }  // namespace tarvik

@@ -1,11 +1,9 @@
 #include "platform/dos_path.h"
 
 #include "platform/directory_cache.h"
+#include "platform/drive_map.h"
+#include "platform/host_path.h"
 
-#include <limits.h>
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <vector>
 
 namespace tarvik {
@@ -38,34 +36,23 @@ std::string MatchEntry(const std::string& dir, std::string_view name) {
   return MatchDirectoryEntry(dir, name);
 }
 
-// The host directory of drive `letter` (upper case); nullptr when the drive is not mapped.
-const char* DriveRoot(char letter) {
-  const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
-  return root == nullptr || *root == '\0' ? nullptr : root;
-}
-
-std::string RealPath(const char* path) {
-  char buf[PATH_MAX];
-  return realpath(path, buf) != nullptr ? std::string(buf) : std::string();
-}
-
 // A path rooted without a drive ("\UP") is rooted on the current drive: the mapped drive
 // whose directory holds the working directory (the deepest one), else the working directory
 // itself. It never reaches the host's own root.
 std::string CurrentDriveRoot() {
-  std::string cwd = RealPath(".");
+  std::string cwd = RealHostPath(".");
   std::string best;
   std::size_t best_len = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char* root = DriveRoot(letter);
-    if (root == nullptr) continue;
-    std::string real = RealPath(root);
+    std::optional<std::string> root = DriveRoot(letter);
+    if (!root) continue;
+    std::string real = RealHostPath(*root);
     if (real.empty() || real.size() < best_len) continue;
     bool inside = cwd == real || real == "/" ||
                   (cwd.size() > real.size() && cwd.compare(0, real.size(), real) == 0 &&
                    cwd[real.size()] == '/');
     if (inside) {
-      best = root;
+      best = *root;
       best_len = real.size();
     }
   }
@@ -100,12 +87,12 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
                    ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
   bool rooted = !has_drive && rest.starts_with('\\');
   if (has_drive) {
-    const char* root = DriveRoot(FoldAscii(rest[0]));
-    if (root == nullptr) {
+    std::optional<std::string> root = DriveRoot(FoldAscii(rest[0]));
+    if (!root) {
       out.drive_unmapped = true;
       return out;
     }
-    base = root;
+    base = *root;
     rest.remove_prefix(2);
   } else if (rooted) {
     base = CurrentDriveRoot();

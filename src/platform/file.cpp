@@ -15,7 +15,7 @@
 
 namespace tarvik {
 
-int DosErrorFromErrno(int err, const std::string& host) {
+DosError DosErrorFromErrno(int err, const std::string& host) {
   switch (err) {
     case ENOENT:
       return HostDirectoryExists(HostParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;

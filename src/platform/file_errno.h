@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 // DOS's answer for a failed system call on `host` (a missing file is 2 when its directory
 // exists, else 3).
-int DosErrorFromErrno(int err, const std::string& host);
+[[nodiscard]] DosError DosErrorFromErrno(int err, const std::string& host);
 
 }  // namespace tarvik

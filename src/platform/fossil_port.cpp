@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/environment.h"
 #include "platform/line_io.h"
 #include "platform/raw_terminal.h"
 #include "platform/serial_speed.h"
@@ -26,7 +25,7 @@ constexpr int kDrainMs = 2000;
 // One served port.
 class FossilLine {
  public:
-  FossilLine(LentLine lent) : io_(lent.fd), modes_(lent.fd), telnet_(lent.telnet) {}
+  FossilLine(LentLine lent) : io_(lent.fd), modes_(lent.fd), codec_(lent.telnet) {}
 
   // The output is sent before the terminal gets its modes back.
   ~FossilLine() { io_.Drain(kDrainMs); }
@@ -78,13 +77,9 @@ class FossilLine {
   }
 
   void Send(const uint8_t* bytes, std::size_t n) {
-    if (telnet_) {
-      std::string escaped;
-      TelnetEscape(std::span<const uint8_t>(bytes, n), &escaped);
-      io_.WriteAll(reinterpret_cast<const uint8_t*>(escaped.data()), escaped.size());
-    } else {
-      io_.WriteAll(bytes, n);
-    }
+    std::string out;
+    codec_.Encode(std::span<const uint8_t>(bytes, n), &out);
+    io_.WriteAll(reinterpret_cast<const uint8_t*>(out.data()), out.size());
   }
 
  private:
@@ -93,11 +88,11 @@ class FossilLine {
     uint8_t buf[kReceiveBuffer];
     std::size_t n = io_.ReadAvailable(buf, kReceiveBuffer - rx_.size());
     if (n == 0) return;
-    if (telnet_) {
+    if (codec_.telnet()) {
       std::string data;
-      decoder_.Decode(std::span<const uint8_t>(buf, n), &data);
+      codec_.Decode(std::span<const uint8_t>(buf, n), &data);
       for (char c : data) {
-        if (enter_.Keep(static_cast<uint8_t>(c))) rx_.push_back(static_cast<uint8_t>(c));
+        if (codec_.KeepTyped(static_cast<uint8_t>(c))) rx_.push_back(static_cast<uint8_t>(c));
       }
     } else {
       rx_.insert(rx_.end(), buf, buf + n);
@@ -107,9 +102,7 @@ class FossilLine {
   LineIo io_;
   RawTerminalModes modes_;
   // The board has negotiated already: commands are dropped, nothing is answered.
-  bool telnet_;
-  TelnetDecoder decoder_;
-  EnterFolder enter_;
+  LineCodec codec_;
   std::deque<uint8_t> rx_;
 };
 
@@ -117,12 +110,8 @@ class SystemFossilDriver : public FossilDriver {
  public:
   uint16_t Init(uint16_t port) override {
     if (lines_.count(port) != 0) return kFossilSignature;
-    auto value = GetEnv("TARVIK_FOSSIL_COM" + std::to_string(port + 1));
-    if (!value) return 0;
-    auto lent = ParseLentLine(*value);
+    std::optional<LentLine> lent = UsableLentLine(port + 1);
     if (!lent) return 0;
-    int flags = fcntl(lent->fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) != O_RDWR) return 0;
     lines_.emplace(port, std::make_unique<FossilLine>(*lent));
     return kFossilSignature;
   }

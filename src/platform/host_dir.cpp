@@ -4,17 +4,80 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace tarvik {
 
-std::optional<std::string> MakeScratchDirectory(const std::string& parent) {
-  std::string pattern = parent + "/.tarvik-zmodem-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-  return pattern;
+namespace {
+
+constexpr std::string_view kScratchPrefix = ".tarvik-zmodem-";
+constexpr int kMostScratchTries = 5;
+
+int OpenDirectoryNoFollow(const std::string& host) {
+  return open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+std::optional<ScratchDirectory> ScratchDirectory::Make(const std::string& parent) {
+  for (int tries = 0; tries < kMostScratchTries; ++tries) {
+    std::string pattern = parent + "/" + std::string(kScratchPrefix) + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    int fd = OpenDirectoryNoFollow(pattern);
+    if (fd < 0) continue;
+    // Another node's clean-up may have found it unlocked in the moment before the lock and
+    // removed it: a directory that is gone is no scratch directory.
+    struct stat st {};
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      return ScratchDirectory(pattern, fd);
+    }
+    close(fd);
+  }
+  return std::nullopt;
+}
+
+ScratchDirectory::ScratchDirectory(ScratchDirectory&& other) noexcept
+    : path_(std::move(other.path_)), lock_fd_(other.lock_fd_) {
+  other.lock_fd_ = -1;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  if (lock_fd_ >= 0) close(lock_fd_);
+}
+
+std::vector<std::string> RemoveAbandonedScratchDirectories(const std::string& parent) {
+  std::vector<std::string> removed;
+  DIR* d = opendir(parent.c_str());
+  if (d == nullptr) return removed;
+  std::vector<std::string> candidates;
+  while (dirent* e = readdir(d)) {
+    if (std::string_view(e->d_name).starts_with(kScratchPrefix)) candidates.push_back(e->d_name);
+  }
+  closedir(d);
+  for (const std::string& name : candidates) {
+    std::string host = parent + "/" + name;
+    int fd = OpenDirectoryNoFollow(host);
+    if (fd < 0) continue;
+    // Held while it is removed, so that no process that starts now can take it for its own.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveHostTree(host);
+      removed.push_back(name);
+    }
+    close(fd);
+  }
+  return removed;
+}
+
+bool SameHostFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::vector<HostEntry> RegularFilesIn(const std::string& dir) {

@@ -9,9 +9,32 @@
 
 namespace tarvik {
 
-// Creates a new directory, readable by its owner only, inside the host directory `parent`;
-// its host path, or nothing when it cannot be made.
-std::optional<std::string> MakeScratchDirectory(const std::string& parent);
+// A new directory, readable by its owner only, inside a host directory, locked for as long as
+// the object lives, so that another process can tell a scratch directory in use from one that
+// a killed process left behind. The lock goes with the object; the directory stays.
+class ScratchDirectory {
+ public:
+  // Nothing when it cannot be made.
+  static std::optional<ScratchDirectory> Make(const std::string& parent);
+  ~ScratchDirectory();
+  ScratchDirectory(ScratchDirectory&& other) noexcept;
+  ScratchDirectory& operator=(ScratchDirectory&&) = delete;
+  ScratchDirectory(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  ScratchDirectory(std::string path, int lock_fd) : path_(std::move(path)), lock_fd_(lock_fd) {}
+  std::string path_;
+  int lock_fd_ = -1;
+};
+
+// Removes, with everything in them, the scratch directories inside `parent` whose process has
+// ended (no lock is held on them); the names of those removed.
+std::vector<std::string> RemoveAbandonedScratchDirectories(const std::string& parent);
+
+// True when both host paths lead, links followed, to one existing file or directory.
+bool SameHostFile(const std::string& a, const std::string& b);
 
 struct HostEntry {
   std::string name;

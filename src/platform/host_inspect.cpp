@@ -77,11 +77,6 @@ std::string WorkingDirectory() {
   return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string(".");
 }
 
-std::string RealHostPath(const std::string& host) {
-  char buf[PATH_MAX];
-  return realpath(host.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
 std::string FindProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   const char* path = getenv("PATH");

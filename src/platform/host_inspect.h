@@ -49,9 +49,6 @@ bool HostPathIsTerminal(const std::string& host);
 // The working directory as an absolute host path.
 std::string WorkingDirectory();
 
-// The path with every link and "." or ".." resolved; empty when it does not exist.
-std::string RealHostPath(const std::string& host);
-
 // A program named without a directory, searched for in PATH; a name with a '/' as it is.
 std::string FindProgram(const std::string& name);
 

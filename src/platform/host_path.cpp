@@ -1,5 +1,7 @@
 #include "platform/host_path.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 namespace tarvik {
@@ -14,6 +16,11 @@ std::string HostParentOf(const std::string& host) {
 bool HostDirectoryExists(const std::string& host) {
   struct stat st {};
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealHostPath(const std::string& host) {
+  char buf[PATH_MAX];
+  return realpath(host.c_str(), buf) != nullptr ? std::string(buf) : std::string();
 }
 
 }  // namespace tarvik

@@ -11,4 +11,8 @@ std::string HostParentOf(const std::string& host);
 
 bool HostDirectoryExists(const std::string& host);
 
+// The path with every link and "." or ".." resolved; empty when it does not exist (errno then
+// says why).
+std::string RealHostPath(const std::string& host);
+
 }  // namespace tarvik

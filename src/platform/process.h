@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
 struct ChildEnd {
-  int dos_error = 0;       // non-zero: the program was not started
+  DosError dos_error = kDosOk;  // another: the program was not started
   bool by_signal = false;  // it was killed by a signal and has no exit code
   int signal = 0;
   uint8_t exit_code = 0;  // the low 8 bits of its exit code
@@ -29,7 +31,7 @@ ChildEnd RunChild(const std::string& program, const std::vector<std::string>& ar
 // then says why.
 struct StartedChild {
   int pid = -1;
-  int dos_error = 0;
+  DosError dos_error = kDosOk;
 };
 StartedChild StartChild(const std::string& program, const std::vector<std::string>& args,
                         const std::string& output);
@@ -41,8 +43,5 @@ ChildEnd KillChild(int pid);
 // The descriptors of the caller's line that the board handed over (TARVIK_FOSSIL_COM1..4,
 // "N" or "telnet:N"); a transfer program needs them to reach the caller.
 std::vector<int> CallerLineDescriptors();
-
-// Memory available to a child, in kilobytes, at most 65535.
-uint16_t FreeMemoryKB();
 
 }  // namespace tarvik

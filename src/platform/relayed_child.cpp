@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +11,8 @@
 
 #include "platform/caller_connection.h"
 #include "platform/line_io.h"
+#include "platform/spawn_setup.h"
 #include "platform/stop_signals.h"
-
-extern char** environ;
 
 namespace tarvik {
 
@@ -55,37 +53,21 @@ void SetNonBlocking(int fd) {
 }
 
 // Starts the child with its ends of the relay as descriptors 0, 1 and 2 and nothing else
-// open, every signal at its default and none blocked. Returns the error of the start.
+// open, every signal at its default and none blocked. Returns the system's error of the start.
 int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
           int data_fd, int report_fd, pid_t* pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, data_fd, 0);
-  posix_spawn_file_actions_adddup2(&actions, data_fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, report_fd, 2);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int rc = posix_spawn(pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
+  SpawnSetup setup;
+  int rc = setup.JoinStandardDescriptors(data_fd, report_fd);
+  if (rc == 0) rc = setup.ChangeDirectory(cwd);
+  if (rc == 0) rc = setup.DefaultSignals();
+  if (rc == 0) rc = setup.Spawn(program, args, pid);
   return rc;
 }
 
 class Relay {
  public:
-  Relay(CallerConnection& line, const RelayLimits& limits) : line_(line), limits_(limits) {}
+  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher)
+      : line_(line), limits_(limits), watcher_(watcher) {}
 
   void Run(pid_t pid, int child_fd, int report_fd, RelayEnd* end) {
     pid_ = pid;
@@ -186,6 +168,7 @@ class Relay {
       ssize_t n = read(report_.get(), buf, sizeof buf);
       if (n > 0) {
         end_->report.append(buf, static_cast<std::size_t>(n));
+        if (watcher_) watcher_(std::string_view(buf, static_cast<std::size_t>(n)));
         continue;
       }
       if (n == 0) report_.Close();
@@ -227,6 +210,7 @@ class Relay {
 
   CallerConnection& line_;
   RelayLimits limits_;
+  const ReportWatcher& watcher_;
   pid_t pid_ = -1;
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
@@ -244,29 +228,31 @@ void IgnoreBrokenPipes() {
 
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits) {
+                    const RelayLimits& limits, const ReportWatcher& watcher) {
   RelayEnd end;
   int data[2], report[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
-    end.error = errno;
+    end.dos_error = DosErrorForStart(errno, program);
     return end;
   }
   Fd ours(data[0]), theirs(data[1]);
   if (pipe2(report, O_CLOEXEC) != 0) {
-    end.error = errno;
+    end.dos_error = DosErrorForStart(errno, program);
     return end;
   }
   Fd report_ours(report[0]), report_theirs(report[1]);
   pid_t pid = -1;
-  end.error = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid);
-  if (end.error != 0) return end;
+  if (int err = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid); err != 0) {
+    end.dos_error = DosErrorForStart(err, program);
+    return end;
+  }
   end.started = true;
   theirs.Close();
   report_theirs.Close();
   // Our own ends, never the caller's line, are the ones that do not wait.
   SetNonBlocking(ours.get());
   SetNonBlocking(report_ours.get());
-  Relay relay(line, limits);
+  Relay relay(line, limits, watcher);
   relay.Run(pid, ours.Release(), report_ours.Release(), &end);
   return end;
 }

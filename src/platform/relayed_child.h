@@ -6,8 +6,12 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/dos_error.h"
 
 namespace tarvik {
 
@@ -22,9 +26,13 @@ struct RelayLimits {
   bool caller_receives = false;
 };
 
+// Called with each piece of the program's standard error as it comes, so that its progress
+// can be followed while it runs.
+using ReportWatcher = std::function<void(std::string_view)>;
+
 struct RelayEnd {
-  bool started = false;  // false: the program could not be started (see error)
-  int error = 0;         // the system's error of the start
+  bool started = false;         // false: the program could not be started (see dos_error)
+  DosError dos_error = kDosOk;  // why not, as the program loader's number
   bool exited = false;   // it ended by itself with exit_code; otherwise by signal
   int exit_code = 0;
   int signal = 0;
@@ -39,6 +47,6 @@ void IgnoreBrokenPipes();
 // Runs `program` (a host path; argv[0] is `program`) in the host directory `cwd`.
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits);
+                    const RelayLimits& limits, const ReportWatcher& watcher = {});
 
 }  // namespace tarvik

@@ -1,4 +1,4 @@
-// The signals a run acts on, in one list for the handlers and for the one wait that lets
+// The signals a run acts on, in one list for the handlers and for the wait that lets
 // them in. Platform-internal.
 #pragma once
 

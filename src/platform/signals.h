@@ -1,6 +1,6 @@
 // The signals a run acts on. Handlers only set flags. The interrupt key (SIGINT) is the
 // console's Ctrl-Break; SIGTERM and SIGHUP end the run with the terminal restored. These
-// signals stay blocked except inside the program's one wait (see wait.h) and
+// signals stay blocked except inside the wait that lets them in (see wait.h) and
 // DeliverPendingSignals, so they are noticed only at well-defined points.
 #pragma once
 

@@ -42,4 +42,36 @@ class EnterFolder {
   bool after_cr_ = false;
 };
 
+// One line's byte rules: on a telnet line the decoder and the escape above, on a plain one
+// every byte as it is; and the Enter folding of what the caller types.
+class LineCodec {
+ public:
+  explicit LineCodec(bool telnet) : telnet_(telnet) {}
+  bool telnet() const { return telnet_; }
+
+  // Appends the data bytes among the line's bytes to *out.
+  void Decode(std::span<const uint8_t> from_line, std::string* out) {
+    if (telnet_) {
+      decoder_.Decode(from_line, out);
+    } else {
+      out->append(reinterpret_cast<const char*>(from_line.data()), from_line.size());
+    }
+  }
+  // Appends data as bytes for the line to *out.
+  void Encode(std::span<const uint8_t> data, std::string* out) const {
+    if (telnet_) {
+      TelnetEscape(data, out);
+    } else {
+      out->append(reinterpret_cast<const char*>(data.data()), data.size());
+    }
+  }
+  // Whether a data byte the caller typed is kept (see EnterFolder).
+  bool KeepTyped(uint8_t b) { return enter_.Keep(b); }
+
+ private:
+  bool telnet_;
+  TelnetDecoder decoder_;
+  EnterFolder enter_;
+};
+
 }  // namespace tarvik

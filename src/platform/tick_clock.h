@@ -1,4 +1,5 @@
-// The PC tick counter from the local time of day, and the program's one wait.
+// The PC tick counter from the local time of day, and the session timer's waits, which go
+// through the wait that run signals can end (wait.h).
 #pragma once
 
 #include "platform/session_timer.h"

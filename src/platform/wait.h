@@ -1,5 +1,7 @@
-// The program's one wait: blocks until one of the descriptors is readable (or hung up), a
-// run signal arrives, or the timeout passes. Run signals are unblocked only inside it.
+// The wait that run signals can end: blocks until one of the descriptors is readable (or hung
+// up), a run signal arrives, or the timeout passes. Run signals are unblocked only inside it;
+// the program's other waits (the lines' and the relay's polls) keep them blocked and end by
+// timeouts of their own.
 #pragma once
 
 #include <span>

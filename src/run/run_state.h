@@ -48,8 +48,6 @@ struct RunState {
 
   int16_t FileKB = 0;
   bool DescriptionsNeeded = false;
-  int16_t StatusCode = 0;
-  Text<255> LineBuffer;
 
   // The step in progress, for Errors.Dat.
   Text<255> CurrentProcedure;

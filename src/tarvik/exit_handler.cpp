@@ -34,7 +34,7 @@ void AppendToErrorLog(const RunEnding& ending) {
                 HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
   if (int err = log.Commit(); err != kDosOk) {
-    if (log.created()) DeleteFile(kErrorLog);
+    if (log.created()) static_cast<void>(DeleteFile(kErrorLog));  // the failure to report is err
     Fail(err);
   }
   log.Close();

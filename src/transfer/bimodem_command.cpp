@@ -63,4 +63,12 @@ std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code) {
   }
 }
 
+std::string NoTransferProgramMessage(std::string_view program) {
+  return std::string(program) + " NOT found!";
+}
+
+std::string StartFailureMessage(int dos_error) {
+  return "DOS Error #" + std::to_string(dos_error);
+}
+
 }  // namespace tarvik

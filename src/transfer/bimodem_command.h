@@ -37,4 +37,9 @@ std::string BimodemScreenLine(std::string_view program, const BimodemValues& v);
 // What the run makes of an exit code of 100 or more: the message to show, if any.
 std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code);
 
+// What the run shows when the transfer program named on line 3 is missing, and when it could
+// not be started; the set-up check quotes the same words.
+std::string NoTransferProgramMessage(std::string_view program);
+std::string StartFailureMessage(int dos_error);
+
 }  // namespace tarvik

@@ -22,11 +22,10 @@ namespace {
 
 // Runs the transfer program and stops the run unless it ended with a code below 100.
 void LaunchAndJudge(const std::string& command) {
-  g_run.StatusCode = RunProgram(command, false, NullRunHook);
   // Every way a start can fail comes back as a loader number, so a transfer that never ran
   // is never judged by an exit code.
-  int dos_error = DosErrorStatus();
-  if (dos_error != 0) StopWith("DOS Error #" + std::to_string(dos_error));
+  DosError dos_error = RunProgram(command, NullRunHook);
+  if (dos_error != 0) StopWith(StartFailureMessage(dos_error));
   ProgramExit exit = LastProgramExit();
   // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
   if (exit.by_signal) EndRun();
@@ -40,7 +39,7 @@ void LaunchAndJudge(const std::string& command) {
 void RunBimodem() {
   g_run.CurrentProcedure = tags::kRunBimodem;
   if (!FileSizeKB(g_run.BiModemProgram, g_run.FileKB))
-    StopWith(g_run.BiModemProgram.str() + " NOT found!");
+    StopWith(NoTransferProgramMessage(g_run.BiModemProgram));
   g_run.BaudText = BaudTextFor(g_run.Caller.BaudRate());
   g_run.MinutesText = ReadDorInfo();
   g_run.AllowanceText =

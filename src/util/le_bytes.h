@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tarvik {
 
@@ -41,6 +42,14 @@ inline void PutU32(std::span<uint8_t> b, std::size_t at, uint32_t v) {
 }
 inline void PutS32(std::span<uint8_t> b, std::size_t at, int32_t v) {
   PutU32(b, at, static_cast<uint32_t>(v));
+}
+// Writes a counted text: its length byte at `at`, its characters after it, at most
+// `capacity` of them; the field's bytes past the text keep what they held.
+inline void PutCountedText(std::span<uint8_t> b, std::size_t at, std::size_t capacity,
+                           std::string_view text) {
+  text = text.substr(0, std::min(capacity, b.size() - at - 1));
+  b[at] = static_cast<uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(at + 1));
 }
 
 }  // namespace tarvik

@@ -13,7 +13,7 @@ struct NumberText {
   int64_t value = 0;
   // 1-based position of the first character that is not part of a number (one past the
   // end when a digit is missing at the end, so an empty text gives 1); 0 when the whole
-  // text is a number. This is what StatusCode receives.
+  // text is a number.
   int error_position = 0;
   // The digits name a number beyond 64 bits: value is 0 and error_position points at the
   // digit that did not fit. Numbers that merely exceed a caller's narrower field are

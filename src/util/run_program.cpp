@@ -4,7 +4,6 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
-#include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "util/text.h"
@@ -16,18 +15,10 @@ constexpr std::size_t kBuiltCapacity = 127;
 constexpr std::size_t kLoaderPathLimit = 79;
 constexpr std::size_t kLoaderTailLimit = 126;
 
-int g_dos_error = 0;
+DosError g_dos_error = kDosOk;
 ProgramExit g_exit;
 TerminalHandOverStep g_lend = nullptr;
 TerminalHandOverStep g_take_back = nullptr;
-
-// COMSPEC as the environment holds it: the name compared exactly, upper case.
-std::string CommandProcessor() {
-  for (const std::string& entry : EnvironmentStrings()) {
-    if (entry.starts_with("COMSPEC=")) return entry.substr(8);
-  }
-  return {};
-}
 
 std::vector<std::string> SplitWords(std::string_view tail) {
   std::vector<std::string> words;
@@ -57,23 +48,15 @@ ChildEnd Start(const ProgramCommand& cmd) {
 
 }  // namespace
 
-void NullRunHook(uint8_t, uint16_t) {}
+void NullRunHook(uint8_t) {}
 
-ProgramCommand BuildProgramCommand(std::string_view command, bool use_shell) {
+ProgramCommand BuildProgramCommand(std::string_view command) {
   Text<255> cmd(command);
   Text<kBuiltCapacity> path;
   Text<kBuiltCapacity> tail;
-  if (cmd.empty() || use_shell) {
-    path = CommandProcessor();
-    if (!cmd.empty()) {
-      tail = "/C ";
-      tail += cmd;
-    }
-  } else {
-    std::size_t space = cmd.str().find(' ');
-    path = cmd.str().substr(0, space);
-    if (space != std::string::npos) tail = cmd.str().substr(space);
-  }
+  std::size_t space = cmd.str().find(' ');
+  path = cmd.str().substr(0, space);
+  if (space != std::string::npos) tail = cmd.str().substr(space);
   ProgramCommand out;
   out.path = path.str().substr(0, kLoaderPathLimit);
   out.tail = tail.str().substr(0, kLoaderTailLimit);
@@ -81,17 +64,15 @@ ProgramCommand BuildProgramCommand(std::string_view command, bool use_shell) {
   return out;
 }
 
-int16_t RunProgram(std::string_view command, bool use_shell, const RunHook& hook) {
-  ProgramCommand cmd = BuildProgramCommand(command, use_shell);
-  bool interactive = command.empty();
-  hook(0, 0);
-  if (interactive) hook(1, FreeMemoryKB());
+DosError RunProgram(std::string_view command, const RunHook& hook) {
+  ProgramCommand cmd = BuildProgramCommand(command);
+  hook(0);
   ChildEnd end = Start(cmd);
   g_dos_error = end.dos_error;
   g_exit = ProgramExit{.by_signal = end.by_signal, .code = end.exit_code};
-  if (!interactive || g_dos_error != 0) hook(2, 0);
-  hook(3, 0);
-  return static_cast<int16_t>(g_dos_error);
+  hook(2);
+  hook(3);
+  return g_dos_error;
 }
 
 void SetTerminalHandOver(TerminalHandOverStep lend, TerminalHandOverStep take_back) {
@@ -99,7 +80,7 @@ void SetTerminalHandOver(TerminalHandOverStep lend, TerminalHandOverStep take_ba
   g_take_back = take_back;
 }
 
-int DosErrorStatus() {
+DosError DosErrorStatus() {
   return g_dos_error;
 }
 ProgramExit LastProgramExit() {

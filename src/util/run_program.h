@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
+
 namespace tarvik {
 
-// Called around a run: action 0 before the start, 1 (with the kilobytes free for an
-// interactive command processor) after it for an empty command, 2 after the run unless an
-// interactive command processor ran, 3 always last.
-using RunHook = std::function<void(uint8_t action, uint16_t parameter)>;
-void NullRunHook(uint8_t action, uint16_t parameter);
+// Called around a run: action 0 before the start, 2 after the run, 3 always last.
+using RunHook = std::function<void(uint8_t action)>;
+void NullRunHook(uint8_t action);
 
 // The program path and command tail built from a command, and the arguments the tail gives.
 struct ProgramCommand {
@@ -23,13 +23,12 @@ struct ProgramCommand {
   std::vector<std::string> args;  // the tail's words; runs of spaces give no empty words
 };
 
-// Direct form: the path up to the first space, the rest the tail. Command-processor form
-// (always for an empty command): COMSPEC's program with "/C " and the command.
-ProgramCommand BuildProgramCommand(std::string_view command, bool use_shell);
+// The path up to the first space, the rest the tail; no command processor is involved.
+ProgramCommand BuildProgramCommand(std::string_view command);
 
-// Runs the command and waits for it. The result is the loader's error number (0 when the
+// Runs the command and waits for it. The result is the loader's error number (kDosOk when the
 // program ran); it is also kept for DosErrorStatus().
-int16_t RunProgram(std::string_view command, bool use_shell, const RunHook& hook);
+[[nodiscard]] DosError RunProgram(std::string_view command, const RunHook& hook);
 
 // How the last program ended, as the exit-code service tells it.
 struct ProgramExit {
@@ -37,7 +36,7 @@ struct ProgramExit {
   uint8_t code = 0;        // the low 8 bits of the exit code
 };
 
-int DosErrorStatus();
+[[nodiscard]] DosError DosErrorStatus();
 
 // Whoever owns the terminal lends it to the child for the child's run and takes it back
 // afterwards: the local console, which registers itself when it is installed. Null: nothing

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::size_t kTextCapacity = 255;
 constexpr std::size_t kComponentCapacity = 64;
-constexpr std::size_t kNameWidth = 8;
-constexpr std::size_t kDotAndExtension = 4;
 
 std::string_view AsText(std::string_view s) {
   return s.substr(0, kTextCapacity);
@@ -99,9 +97,9 @@ std::string CleanLineText(std::string_view s) {
 
 std::string ShortenName(std::string_view name) {
   std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return std::string(name.substr(0, kNameWidth));
-  std::string out(name.substr(0, std::min(dot, kNameWidth)));
-  out += name.substr(dot, kDotAndExtension);
+  if (dot == std::string_view::npos) return std::string(name.substr(0, kDosNameWidth));
+  std::string out(name.substr(0, std::min(dot, kDosNameWidth)));
+  out += name.substr(dot, 1 + kDosExtensionWidth);
   return out;
 }
 

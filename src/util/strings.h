@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ std::string UpperCase(std::string_view s);
 // Text from the caller's side made safe for a line of a text file or the screen: CR, LF, NUL
 // and 0x1A (the end mark) each become a space, so it can neither end nor forge a line.
 std::string CleanLineText(std::string_view s);
+
+// The widths of a DOS name in 8.3 form: the name, and the extension after its dot.
+inline constexpr std::size_t kDosNameWidth = 8;
+inline constexpr std::size_t kDosExtensionWidth = 3;
 
 // Cuts every component of a DOS path to 8.3 form; delimiters are NUL, ':' and '\' only.
 std::string ShortenPath(std::string_view path);

@@ -106,14 +106,14 @@ void TextReader::Close(std::source_location where) {
 }
 
 // A writer dropped on a failure path still delivers what it was given, so lines written
-// before the failure stay in the file.
+// before the failure stay in the file; a failure there has no one left to report to.
 TextWriter::~TextWriter() {
-  if (file_.is_open() && !buf_.empty()) file_.Write(buf_.data(), buf_.size());
+  if (file_.is_open() && !buf_.empty()) static_cast<void>(file_.Write(buf_.data(), buf_.size()));
 }
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
-    if (file_.is_open() && !buf_.empty()) file_.Write(buf_.data(), buf_.size());
+    if (file_.is_open() && !buf_.empty()) static_cast<void>(file_.Write(buf_.data(), buf_.size()));
     file_ = std::move(other.file_);
     buf_ = std::move(other.buf_);
     other.buf_.clear();

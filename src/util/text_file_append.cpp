@@ -10,7 +10,7 @@ constexpr uint64_t kMarkSearch = 128;
 
 // Finds where appended lines go: the first end mark among the last 128 bytes, else the end.
 // The bytes from there on are kept in *tail.
-int FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
+[[nodiscard]] int FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
   uint64_t size = 0;
   if (int err = file.Size(&size); err != kDosOk) return err;
   uint64_t start = size > kMarkSearch ? size - kMarkSearch : 0;
@@ -29,13 +29,14 @@ int FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
 
 }  // namespace
 
+// Dropped on a failure path: the lines still go in, and a failure has no one to report to.
 TextAppender::~TextAppender() {
-  Commit();
+  static_cast<void>(Commit());
 }
 
 TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
   if (this != &other) {
-    Commit();
+    static_cast<void>(Commit());
     file_ = std::move(other.file_);
     lines_ = std::move(other.lines_);
     append_at_ = other.append_at_;
@@ -84,9 +85,12 @@ int TextAppender::Commit() {
     tail_.clear();
     return err;
   }
-  // Back to the bytes the lock found; that space was the file's a moment ago.
-  file_.Truncate(append_at_);
-  if (!tail_.empty() && file_.Seek(append_at_) == kDosOk) file_.Write(tail_.data(), tail_.size());
+  // Back to the bytes the lock found; that space was the file's a moment ago. The first
+  // failure is the one reported.
+  static_cast<void>(file_.Truncate(append_at_));
+  if (!tail_.empty() && file_.Seek(append_at_) == kDosOk) {
+    static_cast<void>(file_.Write(tail_.data(), tail_.size()));
+  }
   return err;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "util/strings.h"
+
 namespace tarvik::zmodem {
 
 namespace {
@@ -44,8 +46,9 @@ std::string DosNameFor(std::string_view sender_name) {
   if (slash != std::string_view::npos) sender_name.remove_prefix(slash + 1);
   while (!sender_name.empty() && sender_name.front() == '.') sender_name.remove_prefix(1);
   std::size_t dot = sender_name.rfind('.');
-  std::string base = DosPart(sender_name.substr(0, dot), 8);
-  std::string ext = dot == std::string_view::npos ? "" : DosPart(sender_name.substr(dot + 1), 3);
+  std::string base = DosPart(sender_name.substr(0, dot), kDosNameWidth);
+  std::string ext =
+      dot == std::string_view::npos ? "" : DosPart(sender_name.substr(dot + 1), kDosExtensionWidth);
   if (base.empty()) base = "NONAME";
   if (IsDeviceName(base)) base += "_";
   return ext.empty() ? base : base + "." + ext;
@@ -56,7 +59,7 @@ std::string NumberedDosName(std::string_view dos_name, int n) {
   std::string_view base = dos_name.substr(0, dot);
   std::string_view ext = dot == std::string_view::npos ? "" : dos_name.substr(dot);
   std::string tail = "~" + std::to_string(n);
-  std::size_t keep = tail.size() >= 8 ? 0 : 8 - tail.size();
+  std::size_t keep = tail.size() >= kDosNameWidth ? 0 : kDosNameWidth - tail.size();
   return std::string(base.substr(0, keep)) + tail + std::string(ext);
 }
 

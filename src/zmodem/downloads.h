@@ -1,6 +1,7 @@
 // Finding what a caller asks to download, and judging what sz sent. A name is looked up
 // without regard to letter case in the directories of the path list, in their order; only a
-// plain file name is ever looked up, so no request reaches outside those directories.
+// plain file name is ever looked up, and only a file that leads, links followed, to a place
+// on the board is offered, so no request reaches outside the board.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +19,23 @@ struct DownloadChoice {
 
 enum class Refusal { kNone, kNotAllowed, kNotFound, kOverAllowance };
 
+// `board_files` are host paths of the board's own files (its logs), never offered wherever
+// they lie; the listings in a download directory are never offered either.
 Refusal FindDownload(std::string_view name, const std::vector<std::string>& directories,
-                     uint64_t allowance_left, DownloadChoice* out);
+                     const std::vector<std::string>& board_files, uint64_t allowance_left,
+                     DownloadChoice* out);
 
 struct SentFile {
-  std::string dos_path;
-  char status = ' ';  // ' ' sent, 'A' interrupted or declined by the caller
+  std::size_t choice = 0;  // its place in the chosen list
+  char status = ' ';       // ' ' sent, 'A' interrupted or declined by the caller
+  bool gone = false;       // it was no longer there to be sent
 };
 
-// One entry per chosen file that sz began, in the order sent; files it never reached are not
-// in the list.
-std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen,
-                                const std::string& report);
+// The chosen files whose outcome sz's report so far settles, paired with the report by name,
+// in the order sz took them. A file is settled once sz has it through, could not open it or
+// has gone on to the next, and every file sz named is settled once it has `ended`; files it
+// never reached are not in the list.
+std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen, std::string_view report,
+                                bool ended);
 
 }  // namespace tarvik::zmodem

@@ -46,6 +46,11 @@ void TakeCount(std::string_view rest, ReportedFile& file, bool count_alone_finis
   } else if (count_alone_finishes) {
     file.finished = true;
   }
+  if (TakePrefix(rest, "BPS:")) {
+    if (auto rate = TakeNumber(rest)) file.bytes_per_second = *rate;
+  }
+  file.time_left.clear();
+  if (TakePrefix(rest, "ETA ")) file.time_left = rest.substr(0, rest.find(' '));
 }
 
 ReportedFile Named(std::string_view name) {
@@ -82,6 +87,10 @@ std::vector<ReportedFile> ParseSendReport(std::string_view report) {
       TakeCount(rest, files.back(), true);
     } else if (!files.empty() && TakePrefix(rest, "skipped: ")) {
       files.back().skipped = true;
+    } else if (TakePrefix(rest, "cannot open ")) {
+      ReportedFile gone = Named(rest.substr(0, rest.rfind(": ")));
+      gone.unopened = true;
+      files.push_back(gone);
     }
   }
   return files;

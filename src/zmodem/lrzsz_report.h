@@ -2,7 +2,9 @@
 // account of which files went through, since neither keeps a log of its own.
 //   rz: "Receiving: NAME", then "Bytes received: N/ TOTAL ..." as the file grows.
 //   sz: "Sending: NAME", "Bytes Sent: N/ TOTAL ..." as it goes and "Bytes Sent: N   BPS..."
-//       once the receiver has the whole file; "sz: skipped: PATH" when the receiver declined.
+//       once the receiver has the whole file; "sz: skipped: PATH" when the receiver declined,
+//       "sz: cannot open PATH: ..." when a file is gone before it is sent.
+//   Both add "BPS:RATE" and, while a file goes, "ETA mm:ss" to a count.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ struct ReportedFile {
   uint64_t done = 0;              // bytes through so far
   bool finished = false;          // the program counted the file as complete
   bool skipped = false;
+  bool unopened = false;  // sz could not open it (name is then the path as given)
+  uint64_t bytes_per_second = 0;
+  std::string time_left;  // "mm:ss"; empty when not told
 };
 
 std::vector<ReportedFile> ParseReceiveReport(std::string_view report);

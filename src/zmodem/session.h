@@ -6,13 +6,17 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zmodem/command_tail.h"
 #include "zmodem/downloads.h"
+#include "zmodem/lrzsz_report.h"
+#include "zmodem/operator_screen.h"
 #include "zmodem/settings.h"
 #include "zmodem/text_log_notes.h"
 #include "zmodem/transfer_log_writer.h"
+#include "zmodem/uploads.h"
 
 namespace tarvik {
 class CallerConnection;
@@ -53,16 +57,26 @@ class Session {
   void Download();
   // The files the caller names for one batch, each checked as it is named.
   std::vector<DownloadChoice> AskForFiles();
-  // Records one file; a log that cannot be written ends the session.
-  void Record(char direction, const std::string& dos_path, char status);
+  // Files and books one received file as soon as rz has settled it; how it went, for the
+  // caller.
+  std::string FileOne(const ReceivedFile& file);
+  // Books one file sz has settled; false when it is still the caller's allowance.
+  bool Sent(const DownloadChoice& choice, const SentFile& sent, std::string* outcome);
+  // Records one file, with a text-log note for a file not kept or not sent whole (`note`, or
+  // the usual one for its status); a log that cannot be written ends the session.
+  void Record(char direction, const std::string& dos_path, char status, std::string_view note = {});
   bool BookFull() const;
 
   CallerConnection& line_;
   const SessionSetup& setup_;
   TransferLogWriter& log_;
   TextLogNotes notes_;
+  OperatorScreen screen_;
+  // Host paths of the board's logs: never offered for download, wherever they lie.
+  std::vector<std::string> board_files_;
   std::chrono::steady_clock::time_point deadline_;
   uint64_t allowance_left_;
+  UploadDirectory upload_dir_;       // of the batch in progress
   std::vector<std::string> stored_;  // host paths of this session's uploads
   // Files recorded as transferred, each direction: the door books at most 60 of either and
   // reads no record after that, so a session never goes past it.

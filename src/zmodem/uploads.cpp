@@ -8,7 +8,6 @@
 #include "platform/host_dir.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
-#include "zmodem/lrzsz_report.h"
 
 namespace tarvik::zmodem {
 
@@ -45,26 +44,41 @@ std::optional<std::string> FreeName(const std::string& wanted, const UploadDirec
 
 }  // namespace
 
-std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayEnd& end) {
-  std::vector<ReportedFile> reported = ParseReceiveReport(end.report);
-  // rz's account of a file; a file it did not name comes after those it did.
-  auto report_for = [&](const std::string& name) {
-    return std::find_if(reported.begin(), reported.end(),
-                        [&](const ReportedFile& r) { return r.name == name; });
-  };
+ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported, bool whole_run) {
+  // The sender's name as rz reported it: only a plain name can be a file in the scratch
+  // directory, never a path that leads out of it.
+  const std::string& name = reported.name;
+  bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  std::string host = scratch + "/" + name;
+  std::optional<uint64_t> size;
+  if (plain) size = RegularFileSize(host);
+  return {plain ? host : "", name, size && Judged(&reported, *size, whole_run)};
+}
+
+std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
+                                       const std::vector<ReportedFile>& reported, bool whole_run) {
   std::vector<HostEntry> entries = RegularFilesIn(scratch);
-  std::sort(entries.begin(), entries.end(), [&](const HostEntry& a, const HostEntry& b) {
-    return std::make_pair(report_for(a.name), a.modified_ns) <
-           std::make_pair(report_for(b.name), b.modified_ns);
+  std::erase_if(entries, [&](const HostEntry& e) {
+    return std::any_of(reported.begin(), reported.end(),
+                       [&](const ReportedFile& r) { return r.name == e.name; });
   });
-  bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
+  std::sort(entries.begin(), entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.modified_ns < b.modified_ns; });
   std::vector<ReceivedFile> files;
   for (const HostEntry& e : entries) {
-    auto it = report_for(e.name);
-    const ReportedFile* r = it == reported.end() ? nullptr : &*it;
-    files.push_back({scratch + "/" + e.name, e.name, Judged(r, e.size, whole_run)});
+    files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run)});
   }
   return files;
+}
+
+std::optional<std::string> TextLogNameIn(const std::string& text_log, const std::string& dir_host) {
+  if (text_log.empty()) return std::nullopt;
+  ResolvedPath log = ResolveDosPath(text_log);
+  std::size_t slash = log.host.find_last_of('/');
+  if (log.drive_unmapped || slash == std::string::npos) return std::nullopt;
+  // The same directory by another way (a link, another letter case) is still the same.
+  if (!SameHostFile(slash == 0 ? "/" : log.host.substr(0, slash), dir_host)) return std::nullopt;
+  return DosNameFor(log.host.substr(slash + 1));
 }
 
 std::vector<std::string> BoardListingNames() {

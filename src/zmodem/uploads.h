@@ -4,10 +4,11 @@
 // already there makes the file a duplicate, an incomplete file is aborted; neither is kept.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/relayed_child.h"
+#include "zmodem/lrzsz_report.h"
 
 namespace tarvik::zmodem {
 
@@ -17,8 +18,18 @@ struct ReceivedFile {
   bool complete = false;
 };
 
-// The regular files in `scratch`, in the order rz received them, with rz's account of each.
-std::vector<ReceivedFile> ReceivedFiles(const std::string& scratch, const RelayEnd& end);
+// A file rz named in its report, as it lies in `scratch`: complete when rz counted it whole,
+// or when the whole run ended well. A file rz removed (a cancel, a full disk) or refused is
+// there no more and is not complete.
+ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported, bool whole_run);
+
+// The regular files in `scratch` that rz's report does not name, oldest first.
+std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
+                                       const std::vector<ReportedFile>& reported, bool whole_run);
+
+// The DOS name the transfer program's text log (a DOS path; empty: none) has in the upload
+// directory, however its directory is reached; nothing when it lies elsewhere.
+std::optional<std::string> TextLogNameIn(const std::string& text_log, const std::string& dir_host);
 
 struct FiledFile {
   std::string dos_path;

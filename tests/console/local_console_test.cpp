@@ -1,5 +1,5 @@
 // The console of a real run on a real pseudo-terminal: what it draws, the keys it reads,
-// its one wait, Ctrl-Break, and the modes it gives back.
+// its wait, Ctrl-Break, and the modes it gives back.
 #include "console/local_console.h"
 
 #include <signal.h>

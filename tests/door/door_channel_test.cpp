@@ -230,14 +230,14 @@ TEST_F(DoorChannelTest, LostCarrierEndsEveryOperationWithoutMadeUpCharacters) {
 TEST_F(DoorChannelTest, DirectSendWaitsOutFullQueueButDropsWithoutCarrier) {
   Open(false);
   backends.serial.queue_full_for = 3;
-  DoorSendChar(false, 'x');
+  DoorSendText(false, "x");
   EXPECT_EQ(backends.serial.caller.sent, "x");
   EXPECT_EQ(backends.serial.put_calls, 4);
 
   backends.serial.caller.carrier = false;
   backends.serial.queue_full_for = 1000;
   backends.serial.put_calls = 0;
-  DoorSendChar(true, 'y');
+  DoorSendText(true, "y");
   EXPECT_EQ(backends.serial.put_calls, 1);
   EXPECT_EQ(backends.serial.caller.sent, "x");
   EXPECT_EQ(console.echoed, "y");  // the local screen still shows it
@@ -249,7 +249,7 @@ TEST_F(DoorChannelTest, DirectSendGivesTheLineUpWhenTheDialoguesTimeIsUp) {
   Open(false);
   backends.serial.queue_full_for = 1 << 30;
   timer.seconds_per_wait = 1;
-  DoorSendChar(true, 'x');
+  DoorSendText(true, "x");
   EXPECT_EQ(g_session.TimeLeft, 0);
   EXPECT_TRUE(g_door.LineLost);
   EXPECT_FALSE(DoorCarrier());

@@ -176,6 +176,43 @@ TEST(CheckOnDemoBoardCopies, EachMistakeHasItsOwnLine) {
   }
 }
 
+// tarvik-zmodem on line 3, through a link of another name: the programs it runs, the path list
+// it reads and each of its settings.
+TEST_F(CheckOnDemoBoard, ZmodemTransferProgramIsChecked) {
+  fs::remove(Board("BIMODEM/BIMODEM.EXE"));
+  fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem",
+                     Board("BIMODEM/BIMODEM.EXE"));
+  ProcessResult good = Check();
+  EXPECT_EQ(good.exit_code, 0) << good.output;
+  for (const char* line : {"tarvik-zmodem, on the line of COM1, idle limit 180 s",
+                           "tarvik-zmodem's receiving program /usr/bin/rz, executable",
+                           "tarvik-zmodem's sending program /usr/bin/sz, executable",
+                           "tarvik-zmodem reads the path list C:\\BIMODEM\\PATHS.LST -> "}) {
+    EXPECT_NE(LineWith(good.output, "ok", line), "") << line << "\n" << good.output;
+  }
+
+  env_["TARVIK_ZMODEM_IDLE"] = "soon";
+  env_["TARVIK_ZMODEM_PORT"] = "COM9";
+  env_["TARVIK_ZMODEM_SZ"] = Board("NOSUCH/sz");
+  env_["TARVIK_ZMODEM_RZ"] = "rz";
+  env_["TARVIK_ZMODEM_PATHS"] = "C:\\NODE2.LST";
+  ProcessResult bad = Check();
+  EXPECT_EQ(bad.exit_code, 1) << bad.output;
+  struct Expected {
+    const char* verdict;
+    std::string line;
+  } expected[] = {
+      {"FAIL", "tarvik-zmodem, but TARVIK_ZMODEM_PORT must be COM1, COM2, COM3 or COM4"},
+      {"FAIL", "tarvik-zmodem, but TARVIK_ZMODEM_IDLE must be a number of seconds"},
+      {"WARN", "receiving program rz (TARVIK_ZMODEM_RZ) is not a host path"},
+      {"WARN", "sending program " + Board("NOSUCH/sz") + " (TARVIK_ZMODEM_SZ) is missing"},
+      {"ok", "reads the path list C:\\NODE2.LST -> "},
+  };
+  for (const Expected& e : expected) {
+    EXPECT_NE(LineWith(bad.output, e.verdict, e.line), "") << e.line << "\n" << bad.output;
+  }
+}
+
 TEST_F(CheckOnDemoBoard, ALineHandedOverNowIsDescribed) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);

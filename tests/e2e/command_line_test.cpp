@@ -72,7 +72,9 @@ TEST(CommandLine, InstallPutsProgramManualAndDemoBoardUnderThePrefix) {
   options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
   ProcessResult check = RunProcess({(prefix.path() / "bin/tarvik").string(), "--check"}, options);
   EXPECT_EQ(check.exit_code, 0) << check.output;
-  EXPECT_NE(check.output.find("tarvik-zmodem: a host program"), std::string::npos)
+  EXPECT_NE(check.output.find("ok    transfer program (line 3) " +
+                              (prefix.path() / "bin/tarvik-zmodem").string()),
+            std::string::npos)
       << check.output;
 }
 

@@ -139,7 +139,7 @@ TEST(ManyNodes, ADoorWaitsForAListingAnotherNodeHolds) {
     EXPECT_EQ(shared.board.dir.Read("FILES/FILES.BBS"), before);
     // Node 1's own upload lines went in before it reached the held listing.
     EXPECT_NE(shared.board.dir.Read("UP/FILES.BBS").find("T01N1A.ZIP"), std::string::npos);
-    held.Close();
+    static_cast<void>(held.Close());  // releases the lock; the door is the one under test
     ProcessResult r = FinishProcess(door);
     EXPECT_EQ(r.exit_code, 0) << r.output;
   }

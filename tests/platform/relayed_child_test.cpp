@@ -69,7 +69,7 @@ TEST(RelayedChild, ProgramThatCannotStartIsReported) {
   TempDir dir;
   RelayEnd end = RunRelayed(*connection, dir / "no-such-program", {}, ".", Limits(1));
   EXPECT_FALSE(end.started);
-  EXPECT_NE(end.error, 0);
+  EXPECT_NE(end.dos_error, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The run's signals and its one wait. Each case runs in a child process of its own, since
+// The run's signals and the wait that lets them in. Each case runs in a child process of its own, since
 // signal state belongs to the whole process.
 #include "platform/signals.h"
 

@@ -1,15 +1,13 @@
 #include "support/caller_line.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "platform/line_ends.h"
 
 namespace tarvik::test {
 namespace {
@@ -21,43 +19,18 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 CallerLine::CallerLine(Kind kind) {
+  LineEnds ends;
   if (kind == kSocketPair) {
-    int sv[2];
-    Check(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) == 0, "socketpair");
-    caller_fd_ = sv[0];
-    door_fd_ = sv[1];
+    Check(MakeSocketPairLine(&ends), "socketpair");
   } else if (kind == kTcpLoopback) {
-    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    Check(listener >= 0, "socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    Check(bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 &&
-              listen(listener, 1) == 0 &&
-              getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0,
-          "listen");
-    caller_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    Check(connect(caller_fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0, "connect");
-    door_fd_ = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    Check(door_fd_ >= 0, "accept");
-    close(listener);
+    Check(MakeLoopbackLine(&ends), "loopback connection");
   } else {
-    caller_fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Check(caller_fd_ >= 0 && grantpt(caller_fd_) == 0 && unlockpt(caller_fd_) == 0, "openpt");
-    char name[128];
-    Check(ptsname_r(caller_fd_, name, sizeof name) == 0, "ptsname");
-    device_ = name;
-    // Raw on the caller's side too, so bytes pass both ways unchanged.
-    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    Check(slave >= 0, "open slave");
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    // Held open so the caller's end does not read as hung up before the door opens it.
-    door_fd_ = slave;
+    Check(MakePseudoTerminalLine(&ends), "pseudo-terminal");
   }
+  caller_fd_ = ends.caller;
+  door_fd_ = ends.program;
+  device_ = ends.device;
+  ends.Release();
 }
 
 CallerLine::~CallerLine() {

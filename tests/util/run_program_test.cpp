@@ -33,7 +33,7 @@ TEST(BuildProgramCommand, DirectFormSplitsAtTheFirstSpace) {
       {"P a;rm -rf *", "P", " a;rm -rf *", {"a;rm", "-rf", "*"}},  // no shell to interpret
   };
   for (const Case& c : cases) {
-    ProgramCommand cmd = BuildProgramCommand(c.command, false);
+    ProgramCommand cmd = BuildProgramCommand(c.command);
     EXPECT_EQ(cmd.path, c.path) << c.command;
     EXPECT_EQ(cmd.tail, c.tail) << c.command;
     EXPECT_EQ(cmd.args, c.args) << c.command;
@@ -42,24 +42,10 @@ TEST(BuildProgramCommand, DirectFormSplitsAtTheFirstSpace) {
 
 TEST(BuildProgramCommand, LoaderLimitsCutPathAndTail) {
   std::string long_path = "C:\\" + std::string(100, 'P');
-  ProgramCommand cmd = BuildProgramCommand(long_path + " " + std::string(140, 'a'), false);
+  ProgramCommand cmd = BuildProgramCommand(long_path + " " + std::string(140, 'a'));
   EXPECT_EQ(cmd.path, long_path.substr(0, 79));
   EXPECT_EQ(cmd.tail, " " + std::string(125, 'a'));
   EXPECT_EQ(cmd.args, std::vector<std::string>{std::string(125, 'a')});
-}
-
-TEST(BuildProgramCommand, CommandProcessorForm) {
-  ScopedEnv comspec("COMSPEC", "C:\\COMMAND.COM");
-  ProgramCommand cmd = BuildProgramCommand("DIR  *.ZIP", true);
-  EXPECT_EQ(cmd.path, "C:\\COMMAND.COM");
-  EXPECT_EQ(cmd.tail, "/C DIR  *.ZIP");
-  EXPECT_EQ(cmd.args, (std::vector<std::string>{"/C", "DIR", "*.ZIP"}));
-
-  // An empty command is an interactive command processor: no tail at all.
-  ProgramCommand empty = BuildProgramCommand("", false);
-  EXPECT_EQ(empty.path, "C:\\COMMAND.COM");
-  EXPECT_EQ(empty.tail, "");
-  EXPECT_TRUE(empty.args.empty());
 }
 
 // Records the hook's calls and the console hand-over in one sequence.
@@ -73,10 +59,7 @@ class HandOverConsole : public test::RecordingConsole {
 class RunProgramTest : public ::testing::Test {
  protected:
   RunHook Hook() {
-    return [this](uint8_t action, uint16_t parameter) {
-      console.events.push_back(std::to_string(action));
-      if (action == 1) kb_for_shell = parameter;
-    };
+    return [this](uint8_t action) { console.events.push_back(std::to_string(action)); };
   }
   void UseScenario(const std::string& text) {
     dir.Write("scenario", text);
@@ -87,12 +70,11 @@ class RunProgramTest : public ::testing::Test {
   TempDir dir;
   ScopedEnv drive{"TARVIK_DRIVE_C", dir.str()};
   std::optional<ScopedEnv> scenario_env;
-  uint16_t kb_for_shell = 0;
 };
 
 TEST_F(RunProgramTest, ProgramThatRunsGivesResultZeroAndItsExitCode) {
   UseScenario("exit|5\n");
-  EXPECT_EQ(RunProgram(test::SimulatorBinary() + " /A", false, Hook()), 0);
+  EXPECT_EQ(RunProgram(test::SimulatorBinary() + " /A", Hook()), 0);
   EXPECT_EQ(DosErrorStatus(), 0);
   EXPECT_EQ(LastProgramExit().code, 5);
   EXPECT_FALSE(LastProgramExit().by_signal);
@@ -101,7 +83,6 @@ TEST_F(RunProgramTest, ProgramThatRunsGivesResultZeroAndItsExitCode) {
 
 // Each form of command, run for real: what the program got and the hook's calls around it.
 TEST_F(RunProgramTest, EachFormOfCommandRunsWithItsHookCalls) {
-  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
   ScopedEnv args("TARVIK_SIM_ARGS", dir / "args");
   UseScenario("");
   const std::vector<std::string> ran = {"0", "suspend", "resume", "2", "3"};
@@ -112,16 +93,14 @@ TEST_F(RunProgramTest, EachFormOfCommandRunsWithItsHookCalls) {
   } cases[] = {
       {test::SimulatorBinary() + "  /X  1", "/X\n1\n", ran},
       {test::SimulatorBinary(), "", ran},
-      {"", "", {"0", "1", "suspend", "resume", "3"}},
   };
   for (const Case& c : cases) {
     console.events.clear();
     std::filesystem::remove(dir / "args");
-    EXPECT_EQ(RunProgram(c.command, false, Hook()), 0) << c.command;
+    EXPECT_EQ(RunProgram(c.command, Hook()), 0) << c.command;
     EXPECT_EQ(test::ReadHostFile(dir / "args"), c.args) << c.command;
     EXPECT_EQ(console.events, c.events) << c.command;
   }
-  EXPECT_GT(kb_for_shell, 0);
 }
 
 // An interrupt key pressed while the child runs is the child's: the door neither acts on
@@ -135,7 +114,7 @@ TEST_F(RunProgramTest, InterruptDuringTheChildIsNotKept) {
   InstallRunSignals();
 
   // Tabs are not word separators for the command, so the script reaches the shell whole.
-  EXPECT_EQ(RunProgram("/bin/sh -c kill\t-INT\t$PPID", false, NullRunHook), 0);
+  EXPECT_EQ(RunProgram("/bin/sh -c kill\t-INT\t$PPID", NullRunHook), 0);
   EXPECT_EQ(LastProgramExit().code, 0);
   EXPECT_FALSE(TakeInterrupt());
 
@@ -145,49 +124,23 @@ TEST_F(RunProgramTest, InterruptDuringTheChildIsNotKept) {
 
 TEST_F(RunProgramTest, ProgramKilledBySignalHasNoExitCode) {
   UseScenario("kill|9\n");
-  EXPECT_EQ(RunProgram(test::SimulatorBinary(), false, Hook()), 0);
+  EXPECT_EQ(RunProgram(test::SimulatorBinary(), Hook()), 0);
   EXPECT_TRUE(LastProgramExit().by_signal);
 }
 
 TEST_F(RunProgramTest, MissingProgramGivesTheLoaderError) {
-  EXPECT_EQ(RunProgram("C:\\NOWHERE.EXE /A", false, Hook()), 2);
+  EXPECT_EQ(RunProgram("C:\\NOWHERE.EXE /A", Hook()), 2);
   EXPECT_EQ(DosErrorStatus(), 2);
   EXPECT_EQ(console.events, (std::vector<std::string>{"0", "suspend", "resume", "2", "3"}));
-  EXPECT_EQ(RunProgram("Q:\\PROG.EXE", false, Hook()), 3);  // a drive with no directory
+  EXPECT_EQ(RunProgram("Q:\\PROG.EXE", Hook()), 3);  // a drive with no directory
 }
 
 TEST_F(RunProgramTest, DosPathIsResolvedThroughTheNamespace) {
   std::filesystem::create_directories(dir.path() / "bin");
   std::filesystem::create_symlink(test::SimulatorBinary(), dir.path() / "bin" / "sim");
   UseScenario("exit|7\n");
-  EXPECT_EQ(RunProgram("c:\\BIN\\SIM", false, NullRunHook), 0);
+  EXPECT_EQ(RunProgram("c:\\BIN\\SIM", NullRunHook), 0);
   EXPECT_EQ(LastProgramExit().code, 7);
-}
-
-TEST_F(RunProgramTest, EmptyCommandRunsTheCommandProcessorWithoutActionTwo) {
-  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
-  UseScenario("exit|0\n");
-  EXPECT_EQ(RunProgram("", false, Hook()), 0);
-  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "1", "suspend", "resume", "3"}));
-}
-
-TEST_F(RunProgramTest, MissingCommandProcessorIsAStartFailure) {
-  ScopedEnv restored("COMSPEC", "");
-  unsetenv("COMSPEC");
-  // Nothing is started, so the terminal is never handed over.
-  EXPECT_EQ(RunProgram("", false, Hook()), 2);
-  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "1", "2", "3"}));
-  console.events.clear();
-  EXPECT_EQ(RunProgram("DIR", true, Hook()), 2);
-  EXPECT_EQ(console.events, (std::vector<std::string>{"0", "2", "3"}));
-}
-
-TEST_F(RunProgramTest, CommandProcessorGetsSlashCAndTheWords) {
-  ScopedEnv comspec("COMSPEC", test::SimulatorBinary());
-  ScopedEnv args("TARVIK_SIM_ARGS", dir / "args");
-  UseScenario("");
-  EXPECT_EQ(RunProgram("ECHO  HI", true, NullRunHook), 0);
-  EXPECT_EQ(test::ReadHostFile(dir / "args"), "/C\nECHO\nHI\n");
 }
 
 }  // namespace

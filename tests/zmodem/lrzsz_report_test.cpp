@@ -37,6 +37,24 @@ TEST(LrzszReport, SendReportWithASkippedAndAnUnfinishedFile) {
   EXPECT_EQ(files[1].done, 4u);
   EXPECT_FALSE(files[2].finished);
   EXPECT_EQ(files[2].total, 100000u);
+  EXPECT_EQ(files[2].bytes_per_second, 5386664u);
+  EXPECT_EQ(files[2].time_left, "00:00");
+}
+
+// A file gone before sz reaches it is named by the path it was given; the count at a file's
+// end has a rate but no time left.
+TEST(LrzszReport, SendReportOfAFileThatIsGone) {
+  auto files = ParseSendReport(
+      "sz: cannot open /srv/bbs/files/gone.zip: No such file or directory\n"
+      "Sending: foo.zip\n"
+      "\rBytes Sent:   1024/   2048   BPS:900  ETA 00:01  \rBytes Sent:   2048   BPS:3313   \n");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_TRUE(files[0].unopened);
+  EXPECT_EQ(files[0].name, "/srv/bbs/files/gone.zip");
+  EXPECT_EQ(files[1].name, "foo.zip");
+  EXPECT_TRUE(files[1].finished);
+  EXPECT_EQ(files[1].bytes_per_second, 3313u);
+  EXPECT_EQ(files[1].time_left, "");
 }
 
 }  // namespace

@@ -248,6 +248,47 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
             "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n");
 }
 
+// A link in a download directory that leads off the board is refused, and a file gone when the
+// batch starts shifts nothing: the door books exactly the files the caller received.
+TEST_P(ZmodemBoard, DoorBooksTheFilesTheCallerReceived) {
+  fs::create_symlink("/etc/hostname", board.dir.path() / "FILES/HOSTNAME.TXT");
+  board.dir.Write("FILES/GONE.ZIP", "soon gone");
+  ProcessResult r = Run("wait Your choice: \n"
+                        "send d\n"
+                        "wait File: \n"
+                        "send hostname.txt\\r\n"
+                        "wait hostname.txt: not a file name you may ask for\n"
+                        "wait File: \n"
+                        "send gone.zip\\r\n"
+                        "wait File: \n"
+                        "send readme.txt\\r\n"
+                        "wait File: \n"
+                        "send allbytes.bin\\r\n"
+                        "wait File: \n"
+                        "remove " +
+                        (board.dir.path() / "FILES/GONE.ZIP").string() +
+                        "\n"
+                        "send \\r\n"
+                        "wait download now.\n"
+                        "rz " +
+                        (caller / "in") +
+                        "\n"
+                        "wait GONE.ZIP: not found\n"
+                        "wait Your choice: \n"
+                        "send q\n");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "HOSTNAME.TXT"), "(missing)");
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [5] Read me\r\n"
+            "LARGE.BIN    [2] Large\r\n");
+  EXPECT_EQ(Caller().TotalDownloadFiles(), 2);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Download [Bimodem] C:\\FILES\\README.TXT\n"
+            "Download [Bimodem] C:\\FILES\\ALLBYTES.BIN\n");
+}
+
 std::string LineName(const ::testing::TestParamInfo<Line>& info) {
   switch (info.param) {
     case Line::kSocketPair:

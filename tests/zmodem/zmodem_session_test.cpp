@@ -12,6 +12,7 @@
 
 #include "board/transfer_log_record.h"
 #include "support/bbs_fixture.h"
+#include "support/console_terminal.h"
 
 namespace tarvik::test {
 namespace {
@@ -118,24 +119,29 @@ TEST_F(ZmodemSession, LongNamesThatMeetGetNumberedDosNames) {
 }
 
 // A caller's file must never become a listing or log that the door then appends to, even on
-// a board where that file does not exist yet.
+// a board where that file does not exist yet, and whichever way the log's folder is named.
 TEST_F(ZmodemSession, BoardFileNamesAreNeverTaken) {
-  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\UP\\upload.log"));
+  fs::create_directory_symlink("UP", board / "LINKUP");
   std::string files;
   for (const char* name : {"files.bbs", "PFiles.BBS", "files.new", "upload.log"}) {
     caller.Write(name, std::string("forged ") + name);
     files += " " + (caller / name);
   }
-  ProcessResult r = Run(
-      "wait Your choice: \nsend u\nwait upload now.\nsz" + files + "\nwait Your choice: \nsend q\n",
-      Tail("1000", "30"));
-  EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\FILES~1.BBS", "R C:\\UP\\PFILES~1.BBS",
-                                             "R C:\\UP\\FILES~1.NEW", "R C:\\UP\\UPLOAD~1.LOG"}));
-  EXPECT_EQ(board.Read("UP/FILES~1.BBS"), "forged files.bbs");
-  for (const char* board_file :
-       {"UP/FILES.BBS", "UP/PFILES.BBS", "UP/FILES.NEW", "UP/UPLOAD.LOG"}) {
-    EXPECT_FALSE(board.Exists(board_file)) << board_file;
+  for (const char* text_log : {"C:\\UP\\upload.log", "C:\\LINKUP\\upload.log"}) {
+    board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", text_log));
+    ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz" + files +
+                              "\nwait Your choice: \nsend q\n",
+                          Tail("1000", "30"));
+    EXPECT_EQ(r.exit_code, 0) << text_log << ": " << r.output;
+    EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\FILES~1.BBS", "R C:\\UP\\PFILES~1.BBS",
+                                               "R C:\\UP\\FILES~1.NEW", "R C:\\UP\\UPLOAD~1.LOG"}))
+        << text_log;
+    EXPECT_EQ(board.Read("UP/FILES~1.BBS"), "forged files.bbs");
+    EXPECT_FALSE(board.Exists("UP/UPLOAD.LOG")) << text_log;
+    for (const char* board_file : {"UP/FILES.BBS", "UP/PFILES.BBS", "UP/FILES.NEW"}) {
+      EXPECT_FALSE(board.Exists(board_file)) << board_file;
+    }
+    for (const auto& e : fs::directory_iterator(board / "UP")) fs::remove(e.path());
   }
 }
 
@@ -182,7 +188,8 @@ TEST_F(ZmodemSession, SessionEndsAtItsLimits) {
 }
 
 // The door reads no record past the 60th of a direction: a 61st upload would lie unlisted and
-// a download after it would go unbooked, so the session stops there.
+// a download after it would go unbooked, so the session stops there. The 61st is recorded as
+// aborted, noted in the text log and named to the caller.
 TEST_F(ZmodemSession, SessionTakesAtMostSixtyFilesADirection) {
   std::string files;
   for (int i = 1; i <= 61; ++i) {
@@ -190,12 +197,21 @@ TEST_F(ZmodemSession, SessionTakesAtMostSixtyFilesADirection) {
     caller.Write(name, "file " + std::to_string(i));
     files += " " + (caller / name);
   }
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\BIMODEM\\BIMODEM.LOG"));
   ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz" + files +
                             "\nwait F61.TXT: one file too many for this session, not kept\n"
                             "wait That is as many files as one session can take.\n",
                         Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(Log().size(), 60u);
+  std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 61u);
+  EXPECT_EQ(log[59], "R C:\\UP\\F60.TXT");
+  EXPECT_EQ(log[60], "RAC:\\UP\\F61.TXT");
+  EXPECT_NE(
+      board.Read("BIMODEM/BIMODEM.LOG")
+          .find(
+              " C:\\UP\\F61.TXT - upload past the session's 60 files not kept - tarvik-zmodem\r\n"),
+      std::string::npos);
   EXPECT_EQ(board.Read("UP/F60.TXT"), "file 60");
   EXPECT_FALSE(board.Exists("UP/F61.TXT"));
   EXPECT_EQ(std::distance(fs::directory_iterator(board.path() / "UP"), fs::directory_iterator()),
@@ -218,6 +234,185 @@ TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
   // Nothing began, so nothing is in the log, and the allowance is whole again.
   EXPECT_EQ(Log(), std::vector<std::string>{});
   EXPECT_FALSE(ScratchLeft());
+}
+
+// Only files of the board are offered: a link leading off it, the listings of a download
+// directory and the board's logs are refused; a link that stays on the board is followed.
+TEST_F(ZmodemSession, DownloadsOfferOnlyTheBoardsOwnFiles) {
+  board.Write("Tarvik.Cfg",
+              CrLfLines({"COM1", "C:\\PATHS.LST", "-", "-", "C:\\FILES\\SYSTEM.LOG"}));
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\FILES\\BIMODEM.LOG"));
+  for (const char* name : {"SYSTEM.LOG", "BIMODEM.LOG", "Files.BBS", "PFILES.BBS", "FILES.NEW"}) {
+    board.Write(std::string("FILES/") + name, "board's own");
+  }
+  board.Write("OTHER/REAL.TXT", "on the board");
+  fs::create_symlink("/etc/hostname", board / "FILES/HOSTNAME.TXT");
+  fs::create_symlink("../OTHER/REAL.TXT", board / "FILES/INSIDE.TXT");
+  std::string script = "wait Your choice: \nsend d\n";
+  for (const char* name :
+       {"hostname.txt", "system.log", "bimodem.log", "files.bbs", "pfiles.bbs", "files.new"}) {
+    script += std::string("wait File: \nsend ") + name + "\\r\nwait " + name +
+              ": not a file name you may ask for\n";
+  }
+  script += "wait File: \nsend inside.txt\\r\nwait File: \nsend \\r\nwait download now.\nrz " +
+            (caller / "in") + "\nwait Your choice: \nsend q\n";
+  fs::create_directories(caller / "in");
+  ProcessResult r = Run(script, Tail("100000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("in/INSIDE.TXT"), "on the board");
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\INSIDE.TXT"}));
+}
+
+// sz leaves out a file that is gone when the batch starts: the rest are booked by their names.
+TEST_F(ZmodemSession, DownloadsAreBookedByNameWhenAFileIsGone) {
+  board.Write("FILES/GONE.ZIP", std::string(100, 'g'));
+  board.Write("FILES/FOO.ZIP", std::string(20, 'f'));
+  board.Write("FILES/BAR.ZIP", std::string(30, 'b'));
+  fs::create_directories(caller / "in");
+  ProcessResult r =
+      Run("wait Your choice: \nsend d\n"
+          "wait File: \nsend gone.zip\\r\nwait File: \nsend foo.zip\\r\n"
+          "wait File: \nsend bar.zip\\r\nwait File: \n"
+          "remove " +
+              (board / "FILES/GONE.ZIP") +
+              "\nsend \\r\n"
+              "wait download now.\nrz " +
+              (caller / "in") +
+              "\n"
+              "wait GONE.ZIP: not found\nwait Download allowance: 950 bytes\n"
+              "wait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("FOO.ZIP: sent\nBAR.ZIP: sent\n"), std::string::npos) << r.output;
+  EXPECT_EQ(caller.Read("in/FOO.ZIP"), std::string(20, 'f'));
+  EXPECT_EQ(caller.Read("in/BAR.ZIP"), std::string(30, 'b'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\FOO.ZIP", "S C:\\FILES\\BAR.ZIP"}));
+}
+
+TEST_F(ZmodemSession, ListOfDownloadsEndsAtSixtyNames) {
+  std::string script = "wait Your choice: \nsend d\n";
+  for (int i = 1; i <= 60; ++i) {
+    std::string name = "N" + std::to_string(i) + ".TXT";
+    board.Write("FILES/" + name, "n");
+    script += "wait File: \nsend " + name + "\\r\n";
+  }
+  fs::create_directories(caller / "in");
+  script += "wait The list is full\nwait download now.\nrz " + (caller / "in") +
+            "\nwait That is as many files as one session can take.\n";
+  ProcessResult r = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log().size(), 60u);
+  EXPECT_EQ(caller.Read("in/N60.TXT"), "n");
+}
+
+// A session killed in the middle of a batch has booked every file done before; the scratch
+// directory it leaves is cleared by the next session and nothing in it is booked.
+TEST_F(ZmodemSession, KilledSessionHasBookedWhatWasDone) {
+  caller.Write("small.txt", "twenty-three bytes long");
+  caller.Write("big.bin", std::string(3000000, 'x'));
+  ProcessResult up = Run("wait Your choice: \nsend u\nwait upload now.\nkill-after 500000 9\nsz " +
+                             (caller / "small.txt") + " " + (caller / "big.bin") + "\n",
+                         Tail("1000", "30"));
+  EXPECT_EQ(up.exit_code, 128 + 9) << up.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\SMALL.TXT"}));
+  EXPECT_EQ(board.Read("UP/SMALL.TXT"), "twenty-three bytes long");
+  EXPECT_EQ(std::distance(fs::directory_iterator(board / "UP"), fs::directory_iterator()), 2);
+
+  ProcessResult next = Run("wait Your choice: \nsend q\nwait Goodbye.\n", Tail("1000", "30"));
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_EQ(std::distance(fs::directory_iterator(board / "UP"), fs::directory_iterator()), 1);
+
+  board.Write("FILES/BIG.BIN", std::string(3000000, 'y'));
+  fs::create_directories(caller / "in");
+  ProcessResult down =
+      Run("wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\nwait File: \n"
+          "send sixty2.txt\\r\nwait File: \nsend big.bin\\r\nwait File: \nsend \\r\n"
+          "wait download now.\nkill-after 1000000 9\nrz " +
+              (caller / "in") + "\n",
+          Tail("10000000", "30"));
+  EXPECT_EQ(down.exit_code, 128 + 9) << down.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "S C:\\FILES\\SIXTY2.TXT"}));
+}
+
+// rz removes a file the sender cancels; it is still recorded as aborted, noted in the text
+// log, and the caller is told it was not kept.
+TEST_F(ZmodemSession, CancelledUploadIsRecordedAsAborted) {
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\BIMODEM\\BIMODEM.LOG"));
+  caller.Write("big.bin", std::string(3000000, 'x'));
+  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\ncancel-after 300000\nsz " +
+                            (caller / "big.bin") +
+                            "\nwait BIG.BIN: incomplete, not kept\nwait Your choice: \nsend q\n",
+                        Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"RAC:\\UP\\BIG.BIN"}));
+  EXPECT_NE(
+      board.Read("BIMODEM/BIMODEM.LOG").find(" C:\\UP\\BIG.BIN - upload aborted - tarvik-zmodem"),
+      std::string::npos);
+  EXPECT_FALSE(ScratchLeft());
+}
+
+// The operator's screen, where the door's console goes: the choices and each file's result as
+// lines, and on a terminal the file in progress on one status line rewritten in place.
+TEST_F(ZmodemSession, OperatorSeesTheSession) {
+  fs::create_directories(caller / "in");
+  std::string script = "wait Your choice: \nsend u\nwait upload now.\nsz " +
+                       (caller / "a-very-long-file-name.data") +
+                       "\nwait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\n"
+                       "wait File: \nsend \\r\nwait download now.\nrz " +
+                       (caller / "in") + "\nwait Your choice: \nsend q\nwait Goodbye.\n";
+  auto fresh = [&] {
+    fs::remove(board / "UP/A-VERY-L.DAT");
+    fs::remove(caller / "in/SIXTY.TXT");
+  };
+  const std::string lines =
+      "tarvik-zmodem: the caller chose upload\n"
+      "tarvik-zmodem: A-VERY-L.DAT: received\n"
+      "tarvik-zmodem: the caller chose download\n"
+      "tarvik-zmodem: SIXTY.TXT: sent\n"
+      "tarvik-zmodem: the caller chose quit\n";
+
+  options.env["TARVIK_CONSOLE"] = board / "console.txt";
+  ProcessResult plain = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(plain.exit_code, 0) << plain.output;
+  EXPECT_EQ(board.Read("console.txt"), lines);
+
+  fresh();
+  ConsoleTerminal terminal;
+  options.env["TARVIK_CONSOLE"] = terminal.device();
+  ProcessResult drawn = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
+  terminal.ReadFor(std::chrono::milliseconds(300));
+  const std::string& screen = terminal.drawn();
+  EXPECT_NE(screen.find("\rReceiving A-VERY-L.DAT: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\rSending SIXTY.TXT: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1b[K"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\x1b[Ktarvik-zmodem: SIXTY.TXT: sent\r"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SIXTY.TXT: 60 bytes"), std::string::npos) << "a finished file stays";
+
+  fresh();
+  options.env["TARVIK_CONSOLE"] = "none";
+  ProcessResult quiet = Run(script, Tail("1000", "30"));
+  EXPECT_EQ(quiet.exit_code, 0) << quiet.output;
+  EXPECT_EQ(quiet.output.find("tarvik-zmodem: the caller chose"), std::string::npos)
+      << quiet.output;
+}
+
+// rz refuses a dot file and ends the whole batch there: the refused file is named to the caller
+// and recorded as aborted; the files after it never come.
+TEST_F(ZmodemSession, DotFileEndsTheBatch) {
+  caller.Write("first.txt", "first");
+  caller.Write(".hidden", "hidden");
+  caller.Write("after.txt", "after");
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "first.txt") + " " +
+              (caller / ".hidden") + " " + (caller / "after.txt") +
+              "\nwait HIDDEN: incomplete, not kept\nwait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\FIRST.TXT", "RAC:\\UP\\HIDDEN"}));
+  EXPECT_FALSE(board.Exists("UP/AFTER.TXT"));
+  EXPECT_EQ(r.output.find("AFTER.TXT"), std::string::npos) << r.output;
 }
 
 TEST_F(ZmodemSession, ExitCodesTellTheDoorWhatHappened) {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "board/area_record.h"
+#include "board/bimodem_fields.h"
 #include "board/caller_record.h"
-#include "util/le_bytes.h"
 
 namespace tarvik::demo {
 namespace {
@@ -42,46 +43,38 @@ std::string ExitInfo() {
   auto& b = rec.bytes();
   // Bytes the door does not read still carry something, as a board's record would.
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i % 61);
-  PutU16(b, 0, 9600);
-  const std::string name = "ALICE MERCER";
-  b[241] = static_cast<uint8_t>(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) b[242 + i] = static_cast<uint8_t>(name[i]);
-  b[361] = 1;
-  b[362] = b[363] = b[364] = 0;
-  PutU16(b, 373, 50);     // security level
-  PutU16(b, 377, 12);     // files uploaded
-  PutU16(b, 379, 30);     // files downloaded
-  PutU16(b, 381, 2400);   // kilobytes uploaded
-  PutU16(b, 383, 5100);   // kilobytes downloaded
-  PutS16(b, 385, 120);    // kilobytes downloaded today
-  PutS32(b, 437, 36000);  // 10:00:00
-  PutS16(b, 451, 1000);   // daily download limit
+  rec.SetBaudRate(9600);
+  rec.SetUserName("ALICE MERCER");
+  rec.SetUserFlags({1, 0, 0, 0});
+  rec.SetSecurityLevel(50);
+  rec.SetTotalUploadFiles(12);
+  rec.SetTotalDownloadFiles(30);
+  rec.SetTotalUploadKB(2400);
+  rec.SetTotalDownloadKB(5100);
+  rec.SetTodayDownloadKB(120);
+  rec.SetLoginSeconds(36000);  // 10:00:00
+  rec.SetDailyDownloadLimitKB(1000);
   return std::string(b.begin(), b.end());
 }
 
 std::string FilesRa() {
   std::string out;
   for (const Area& a : kAreas) {
-    std::string r(126, '\0');
-    std::string name = a.name, path = a.path;
-    r[0] = static_cast<char>(name.size());
-    r.replace(1, name.size(), name);
-    r[32] = static_cast<char>(path.size());
-    r.replace(33, path.size(), path);
-    r[114] = static_cast<char>(a.security & 0xFF);
-    r[115] = static_cast<char>(a.security >> 8);
-    for (int i = 0; i < 4; ++i) r[116 + i] = static_cast<char>(a.flags[i]);
-    out += r;
+    AreaRecord r;
+    r.SetAreaName(a.name);
+    r.SetAreaPath(a.path);
+    r.SetAreaSecurity(a.security);
+    r.SetAreaFlags(a.flags);
+    out.append(r.bytes().begin(), r.bytes().end());
   }
-  return out + std::string(126, '\0');  // an empty record ends the list
+  return out + std::string(AreaRecord::kSize, '\0');  // an empty record ends the list
 }
 
 std::string BiModemCfg() {
-  std::string b(512, '\0');
-  const std::string up = "C:\\UP\\", log = "C:\\BIMODEM\\BIMODEM.LOG";
-  b.replace(121, up.size(), up);
-  b.replace(201, log.size(), log);
-  return b;
+  std::vector<uint8_t> b(512, 0);
+  PutSettingField(b, kUploadDirectoryOffset, "C:\\UP\\");
+  PutSettingField(b, kTextLogOffset, "C:\\BIMODEM\\BIMODEM.LOG");
+  return std::string(b.begin(), b.end());
 }
 
 std::string Filler(std::size_t size, const std::string& title) {

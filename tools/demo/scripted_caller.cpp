@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/lent_line.h"
+#include "platform/line_ends.h"
+
 namespace tarvik::demo {
 namespace {
 
@@ -32,18 +35,6 @@ void Send(int fd, const std::string& keys) {
   (void)ignored;
 }
 
-// Our end of the line in sv[0]; the door's end in sv[1] (for a pty, the device path in *device).
-bool OpenLine(LineKind kind, int sv[2], std::string* device) {
-  if (kind == LineKind::kSocket) return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) == 0;
-  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
-  *device = ptsname(master);
-  // Held open here so the line does not hang up before the door opens it.
-  sv[1] = open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  sv[0] = master;
-  return sv[1] >= 0;
-}
-
 // The door's exit code, or 128 plus the signal that killed it, as a shell reports it.
 int ExitCodeOf(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -53,17 +44,21 @@ int ExitCodeOf(int status) {
 
 int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
                       const std::vector<std::string>& argv) {
-  int sv[2];
-  std::string device;
-  if (!OpenLine(kind, sv, &device)) return 1;
+  LineEnds ends;
+  if (!(kind == LineKind::kSocket ? MakeSocketPairLine(&ends) : MakePseudoTerminalLine(&ends))) {
+    return 1;
+  }
+  int sv[2] = {ends.caller, ends.program};
+  std::string device = ends.device;
+  ends.Release();
   signal(SIGPIPE, SIG_IGN);
   pid_t pid = fork();
   if (pid == 0) {
     if (kind == LineKind::kSocket) {
       int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
-      setenv("TARVIK_FOSSIL_COM1", std::to_string(line).c_str(), 1);
+      setenv(LentLineVariable(1).c_str(), LentLineText({line, false}).c_str(), 1);
     } else {
-      unsetenv("TARVIK_FOSSIL_COM1");
+      unsetenv(LentLineVariable(1).c_str());
       setenv("TARVIK_COM1", device.c_str(), 1);
     }
     std::vector<char*> args;

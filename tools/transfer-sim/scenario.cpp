@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "util/le_bytes.h"
-
 namespace tarvik::sim {
 namespace {
 
@@ -30,30 +28,22 @@ bool Number(std::string_view s, T lo, T hi, T* out) {
   return true;
 }
 
-void PutText(LogRecord& r, std::size_t at, std::size_t width, std::string_view s) {
-  s = s.substr(0, width);
-  for (std::size_t i = 0; i < s.size(); ++i) r[at + i] = static_cast<uint8_t>(s[i]);
-}
-
-bool ParseRecord(const std::vector<std::string_view>& f, LogRecord* out) {
+bool ParseRecord(const std::vector<std::string_view>& f, TransferLogRecord* out) {
   if (f.size() != 11 || f[1].size() != 1 || f[2].size() != 1) return false;
-  LogRecord r{};
+  TransferLogRecord r;
   int day = 0, month = 0, hours = 0, minutes = 0, seconds = 0, year = 0;
   if (!Number(f[3], 0, 255, &day) || !Number(f[4], 0, 255, &month) ||
       !Number(f[5], -32768, 32767, &year) || !Number(f[6], 0, 255, &hours) ||
       !Number(f[7], 0, 255, &minutes) || !Number(f[8], 0, 255, &seconds)) {
     return false;
   }
-  r[0] = static_cast<uint8_t>(day);
-  r[1] = static_cast<uint8_t>(month);
-  PutS16(r, 2, static_cast<int16_t>(year));
-  r[5] = static_cast<uint8_t>(seconds);
-  r[6] = static_cast<uint8_t>(minutes);
-  r[7] = static_cast<uint8_t>(hours);
-  r[8] = static_cast<uint8_t>(f[1][0]);
-  PutText(r, 9, 79, f[9]);
-  r[88] = static_cast<uint8_t>(f[2][0]);
-  PutText(r, 89, 80, f[10]);
+  r.SetDate(static_cast<uint8_t>(day), static_cast<uint8_t>(month), static_cast<int16_t>(year));
+  r.SetTime(static_cast<uint8_t>(hours), static_cast<uint8_t>(minutes),
+            static_cast<uint8_t>(seconds));
+  r.SetDirection(f[1][0]);
+  r.SetFileName(f[9]);
+  r.SetStatus(f[2][0]);
+  r.SetDescription(f[10]);
   *out = r;
   return true;
 }
@@ -62,7 +52,7 @@ bool ParseLine(std::string_view line, Scenario* s) {
   std::size_t bar = line.find('|');
   std::string_view kind = line.substr(0, bar);
   if (kind == "record") {
-    LogRecord r;
+    TransferLogRecord r;
     if (!ParseRecord(Fields(line, 11), &r)) return false;
     s->records.push_back(r);
     return true;

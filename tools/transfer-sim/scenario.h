@@ -5,17 +5,15 @@
 // '#' starts a comment line; blank lines are ignored.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tarvik::sim {
+#include "board/transfer_log_record.h"
 
-inline constexpr std::size_t kRecordSize = 236;
-using LogRecord = std::array<uint8_t, kRecordSize>;
+namespace tarvik::sim {
 
 struct FileToCreate {
   std::string dos_path;
@@ -23,7 +21,7 @@ struct FileToCreate {
 };
 
 struct Scenario {
-  std::vector<LogRecord> records;
+  std::vector<TransferLogRecord> records;
   std::vector<FileToCreate> files;
   int exit_code = 0;
   double delay_seconds = 0;

@@ -84,8 +84,7 @@ bool WriteLog(const Scenario& s, const std::vector<std::string>& args) {
     return false;
   }
   std::string bytes;
-  for (const LogRecord& r : s.records)
-    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  for (const TransferLogRecord& r : s.records) bytes.append(r.bytes().begin(), r.bytes().end());
   if (s.log_bytes && *s.log_bytes < bytes.size()) bytes.resize(*s.log_bytes);
   if (!WriteDosFile(name, bytes)) {
     std::fprintf(stderr, "tarvik-sim: cannot write the transfer log %s\n", name.c_str());

@@ -66,10 +66,14 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
       ok = text && !text->empty();
       if (ok) step.text = *text;
     } else if (step.verb == "sz" || step.verb == "rz" || step.verb == "drop-after" ||
-               step.verb == "signal") {
+               step.verb == "signal" || step.verb == "cancel-after" || step.verb == "remove") {
       std::istringstream words(rest);
       for (std::string w; words >> w;) step.words.push_back(w);
       ok = !step.words.empty() && (step.verb != "rz" || step.words.size() == 1);
+    } else if (step.verb == "kill-after") {
+      std::istringstream words(rest);
+      for (std::string w; words >> w;) step.words.push_back(w);
+      ok = step.words.size() == 2;
     } else {
       ok = step.verb == "hangup" && rest.empty();
     }

@@ -5,6 +5,11 @@
 //   sz FILE...       runs sz -vv -b FILE... (host paths) on the line until it ends
 //   rz DIR           runs rz -vv -b in the host directory DIR until it ends
 //   drop-after N     the next sz or rz step hangs up once N bytes have crossed the line
+//   cancel-after N   the next sz or rz step is cancelled as a terminal program cancels (it is
+//                    stopped and CAN CAN ... is sent) once N bytes have crossed the line
+//   kill-after N S   the next sz or rz step sends signal S to the program once N bytes have
+//                    crossed the line
+//   remove FILE      removes the host file FILE
 //   hangup           hangs up now
 //   signal N         sends signal N to the program
 #pragma once

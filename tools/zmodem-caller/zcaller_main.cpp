@@ -28,6 +28,8 @@
 
 #include "caller_lines.h"
 #include "caller_script.h"
+#include "platform/lent_line.h"
+#include "platform/telnet_codec.h"
 
 extern char** environ;
 
@@ -40,7 +42,7 @@ constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr auto kEndLimit = std::chrono::seconds(120);
 
 pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
-  setenv("TARVIK_FOSSIL_COM1", line_value.c_str(), 1);
+  setenv(LentLineVariable(1).c_str(), line_value.c_str(), 1);
   pid_t pid = -1;
   int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
   close(lent);
@@ -63,7 +65,7 @@ int Listen(int port, char** argv) {
   }
   int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
   close(theirs);
-  pid_t pid = StartProgram("telnet:" + std::to_string(lent), lent, argv);
+  pid_t pid = StartProgram(LentLineText({lent, true}), lent, argv);
   if (pid < 0) return 2;
   int status = 0;
   waitpid(pid, &status, 0);
@@ -72,7 +74,7 @@ int Listen(int port, char** argv) {
 
 class Caller {
  public:
-  Caller(int line, bool telnet, pid_t program) : line_(line), telnet_(telnet), program_(program) {}
+  Caller(int line, bool telnet, pid_t program) : line_(line), codec_(telnet), program_(program) {}
 
   bool Play(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
@@ -81,6 +83,14 @@ class Caller {
       if (s.verb == "send") Put(Encode(s.text));
       if (s.verb == "raw") Put(s.text);
       if (s.verb == "drop-after") drop_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+      if (s.verb == "cancel-after") {
+        cancel_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+      }
+      if (s.verb == "kill-after") {
+        kill_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
+        kill_signal_ = std::atoi(s.words[1].c_str());
+      }
+      if (s.verb == "remove") ok = std::remove(s.words[0].c_str()) == 0;
       if (s.verb == "hangup") HangUp();
       if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
       if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
@@ -116,26 +126,15 @@ class Caller {
 
  private:
   std::string Encode(const std::string& data) const {
-    if (!telnet_) return data;
     std::string out;
-    for (char c : data) {
-      out.push_back(c);
-      if (c == '\xff') out.push_back(c);
-    }
+    codec_.Encode({reinterpret_cast<const uint8_t*>(data.data()), data.size()}, &out);
     return out;
   }
 
   // Telnet data from the line: IAC IAC is one 0xFF (the programs send no other command).
   std::string Decode(const char* buf, std::size_t n) {
     std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (telnet_ && buf[i] == '\xff' && !after_iac_) {
-        after_iac_ = true;
-        continue;
-      }
-      after_iac_ = false;
-      out.push_back(buf[i]);
-    }
+    codec_.Decode({reinterpret_cast<const uint8_t*>(buf), n}, &out);
     return out;
   }
 
@@ -270,16 +269,26 @@ class Caller {
         drop_after_ = 0;
         HangUp();
       }
+      if (cancel_after_ > 0 && crossed >= cancel_after_) {
+        // As a terminal program cancels: its transfer stopped, the cancel sequence sent.
+        cancel_after_ = 0;
+        kill(pid, SIGKILL);
+        Put(Encode(std::string(10, '\x18') + std::string(10, '\b')));
+      }
+      if (kill_after_ > 0 && crossed >= kill_after_) {
+        kill_after_ = 0;
+        kill(program_, kill_signal_);
+      }
     }
   }
 
   int line_;
-  bool telnet_;
+  LineCodec codec_;
   pid_t program_;
   std::string seen_;
   std::size_t mark_ = 0;
-  bool after_iac_ = false;
-  uint64_t drop_after_ = 0;
+  uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
+  int kill_signal_ = 0;
 };
 
 int Run(int argc, char** argv) {
@@ -320,14 +329,14 @@ int Run(int argc, char** argv) {
   }
   pid_t pid = -1;
   if (pty) {
-    unsetenv("TARVIK_FOSSIL_COM1");
+    unsetenv(LentLineVariable(1).c_str());
     setenv("TARVIK_COM1", device.c_str(), 1);
     if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
   } else {
     int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
     close(theirs);
     theirs = -1;
-    pid = StartProgram((telnet ? "telnet:" : "") + std::to_string(lent), lent, argv + at + 2);
+    pid = StartProgram(LentLineText({lent, telnet}), lent, argv + at + 2);
   }
   if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
