@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_TARGETS ?=
 
-.PHONY: all build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
+.PHONY: all build quiet-build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
 
 all: build
 
@@ -20,6 +20,13 @@ configure: prereqs
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The demos' build: its output is shown only when it fails, so the demo is what one reads.
+quiet-build: configure
+	@echo "Building in $(BUILD)/ ..."
+	@log=$$(mktemp); \
+	if cmake --build $(BUILD) -j $(JOBS) >"$$log" 2>&1; then rm -f "$$log"; \
+	else cat "$$log"; rm -f "$$log"; exit 1; fi
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -34,14 +41,14 @@ fuzz-build:
 	  -DTARVIK_FUZZ=ON -DTARVIK_TESTS=OFF -DTARVIK_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-demo: build
+demo: quiet-build
 	@scripts/demo.sh $(BUILD)
 
-demo-interactive: build
+demo-interactive: quiet-build
 	@scripts/demo.sh $(BUILD) --interactive
 
 # Real transfers with tarvik-zmodem; PORT=N waits for you on 127.0.0.1:N instead of a script.
-demo-zmodem: build
+demo-zmodem: quiet-build
 	@scripts/demo.sh $(BUILD) --zmodem $(PORT)
 
 # The release build: what is installed and benchmarked; no tests, no test-only switches.

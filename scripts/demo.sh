@@ -6,12 +6,13 @@
 #                                            caller runs sz and rz over a socket, or with
 #                                            PORT you are the caller, with a ZMODEM terminal
 #                                            program connected to 127.0.0.1:PORT by telnet
+# TARVIK_DEMO_RUN names another place for the run than BUILD-DIR/demo-run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 mode=${2:-scripted}
 port=${3:-}
-run="$build/demo-run"
+run=${TARVIK_DEMO_RUN:-$build/demo-run}
 board="$run/board"
 
 rm -rf "$run"
@@ -76,7 +77,9 @@ for f in $(sort -u "$run/files-before" "$run/files-after"); do
 done
 if [ -d "$run/caller/in" ]; then
   echo "-- received by the caller"
-  (cd "$run/caller/in" && for f in *; do [ -e "$f" ] && echo "   $f ($(wc -c < "$f") bytes)"; done)
+  (cd "$run/caller/in" && for f in *; do
+    if [ -e "$f" ]; then echo "   $f ($(wc -c < "$f") bytes)"; fi
+  done)
 fi
 echo "-- the caller's record (ExitInfo.BBS), before and after"
 "$build/tarvik-demo" show-caller "$run/before/ExitInfo.BBS" | sed 's/^/ before/'

@@ -1,5 +1,6 @@
 #include "board/bimodem_fields.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "util/record_file.h"
@@ -51,6 +52,29 @@ std::string UploadDirectoryFrom(std::string_view field_text) {
 
 std::string TextLogFileFrom(std::string_view field_text) {
   return TrimRight(field_text);
+}
+
+std::string SettingFieldProblem(std::string_view value) {
+  if (value.size() > kFieldTextCapacity) return "longer than 79 characters";
+  for (char c : value) {
+    auto byte = static_cast<uint8_t>(c);
+    if (byte == ' ') return "holds a space, where the field would end";
+    if (byte < ' ' || byte == 0x7F) return "holds a control character";
+  }
+  return {};
+}
+
+std::vector<uint8_t> WithBiModemSettings(std::vector<uint8_t> bytes, const BiModemSettings& s) {
+  if (bytes.size() < kTextLogOffset + kSettingFieldSize) {
+    bytes.resize(kTextLogOffset + kSettingFieldSize, 0);
+  }
+  auto put = [&](std::size_t offset, const std::string& value) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), kSettingFieldSize, 0);
+    std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  };
+  put(kUploadDirectoryOffset, s.upload_directory);
+  put(kTextLogOffset, s.text_log_file);
+  return bytes;
 }
 
 BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik {
 
@@ -32,6 +33,15 @@ struct BiModemSettings {
   std::string upload_directory;
   std::string text_log_file;
 };
+
+// Why `value` cannot be stored in a field so that the reading above gives it back (more than
+// 79 characters, a space or a control character); empty when it fits.
+std::string SettingFieldProblem(std::string_view value);
+
+// The configuration file's bytes with both fields set: `bytes` (what the file held, perhaps
+// nothing) grown with NULs to hold them, each value followed by NULs to its field's end, and
+// every other byte as it was. Both values must fit.
+std::vector<uint8_t> WithBiModemSettings(std::vector<uint8_t> bytes, const BiModemSettings& s);
 
 class RecordFile;
 // Both settings from the open file (a file of one-byte records).

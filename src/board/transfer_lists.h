@@ -22,6 +22,9 @@ struct DownloadEntry {
 
 struct UploadEntry : DownloadEntry {
   Text<255> Description;  // trimmed, at most 45 characters, may be empty
+  // A listing line has been written for it (a private upload whose description was only the
+  // prefix), so the description prompt adds none when it gets no answer.
+  bool Listed = false;
 };
 
 // Lists are numbered from 1 as the board's tools number them; index 0 is entry 1.

@@ -57,20 +57,44 @@ void SendQuestionsHeader() {
 }
 
 // Each answer is listed under its own short lock, at the listing's end as it is then, so a
-// slow caller never holds up another node.
+// slow caller never holds up another node. An upload left without an answer is listed too,
+// with an empty description: a file that no listing names is one other callers never find.
+void ListAnswer(const UploadEntry& entry, const std::string& name, const std::string& answer) {
+  if (answer.empty() && entry.Listed) return;
+  // The '/' that marks a private answer stays in the listed description.
+  bool to_private = g_run.PrivateUploads && !answer.empty() && answer[0] == '/';
+  TextAppender listing = OpenUploadListing(to_private ? kPrivateListing : kFilesListing);
+  listing.WriteLine(ListingLine(name, answer));
+  listing.Close();
+}
+
+std::string ListedName(const UploadEntry& entry) {
+  return SplitPath(entry.Path).NameAndExtension();
+}
+
 void AskAbout(const UploadEntry& entry) {
-  std::string name = SplitPath(entry.Path).NameAndExtension();
+  std::string name = ListedName(entry);
   DoorSendText(kEcho, name);
   for (std::size_t i = name.size(); i < kNameColumns; ++i) DoorSendText(kEcho, " ");
   Text<255> answer = DoorReadLine(kEcho);
   DoorSendLine(kEcho, "");
-  if (answer.empty()) return;
-  std::string listed = answer.str().substr(0, kListedAnswer);
-  // The '/' that marks a private answer stays in the listed description.
-  bool to_private = g_run.PrivateUploads && listed[0] == '/';
-  TextAppender listing = OpenUploadListing(to_private ? kPrivateListing : kFilesListing);
-  listing.WriteLine(ListingLine(name, listed));
-  listing.Close();
+  ListAnswer(entry, name, answer.str().substr(0, kListedAnswer));
+}
+
+// The uploads the prompt is about: still on disk, and without a description.
+template <typename Visit>
+void ForEachUndescribed(Visit visit) {
+  for (int16_t i = 0; i < g_run.UploadCount; ++i) {
+    const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
+    if (!entry.Description.empty()) continue;
+    if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
+    visit(entry);
+  }
+}
+
+// No line, a hang-up or the time up before Enter: every such upload is listed undescribed.
+void ListUndescribed() {
+  ForEachUndescribed([](const UploadEntry& entry) { ListAnswer(entry, ListedName(entry), ""); });
 }
 
 }  // namespace
@@ -81,24 +105,25 @@ void PromptForDescription() {
   g_session.AllowedMinutes = 5;
   g_session.TimeLeft = 5;
   if (!g_run.BaudOverride.empty()) g_run.BaudText = g_run.BaudOverride.str();
-  if (!DoorOpen(g_run.PortName, g_run.BaudText)) return;
+  if (!DoorOpen(g_run.PortName, g_run.BaudText)) {
+    ListUndescribed();
+    return;
+  }
   ConsoleDelay(2000);
   // What the transfer program's last bytes left on the line is no answer.
   DoorPurgeInput();
   SendGreeting();
-  // Hung up or timed out: nothing is listed; the channel is left for the end of the run.
-  if (!WaitForEnter()) return;
+  // Hung up or timed out: the channel is left for the end of the run.
+  if (!WaitForEnter()) {
+    ListUndescribed();
+    return;
+  }
   SendQuestionsHeader();
   // The listings are there (created when missing) before the first question, and one that
   // cannot be opened ends the run before the caller types in vain.
   OpenUploadListing(kFilesListing).Close();
   if (g_run.PrivateUploads) OpenUploadListing(kPrivateListing).Close();
-  for (int16_t i = 0; i < g_run.UploadCount; ++i) {
-    const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
-    if (!entry.Description.empty()) continue;
-    if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
-    AskAbout(entry);
-  }
+  ForEachUndescribed(AskAbout);
   DoorClose();
 }
 

@@ -42,6 +42,7 @@ void Uploads() {
       // The prefix only marks the upload as private; it is not part of the description.
       entry.Description = entry.Description.str().substr(1);
       private_files.WriteLine(ListingLine(listed, entry.Description));
+      entry.Listed = true;
     } else if (entry.Description.empty()) {
       g_run.DescriptionsNeeded = true;
     } else {

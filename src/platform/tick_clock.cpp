@@ -13,11 +13,17 @@ namespace {
 constexpr uint32_t kTicksPerDay = kLastTickOfDay + 1;
 
 // A test switch: TARVIK_TEST_CLOCK_RATE=N makes the clock run N times as fast from its first
-// reading on, so that a test sees the dialogue's five minutes pass in seconds.
+// reading on, so that a test sees the dialogue's five minutes pass in seconds. It goes with
+// the file fault switches: a release build has none of them, so no caller's environment can
+// shorten a board's time limits.
 uint32_t ClockRate() {
+#ifdef TARVIK_FAULT_INJECTION
   const char* value = std::getenv("TARVIK_TEST_CLOCK_RATE");
   long rate = value != nullptr ? std::strtol(value, nullptr, 10) : 1;
   return rate > 1 && rate <= 10000 ? static_cast<uint32_t>(rate) : 1;
+#else
+  return 1;
+#endif
 }
 
 class SystemTimer : public SessionTimer {

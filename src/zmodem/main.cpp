@@ -21,6 +21,7 @@
 #include "util/strings.h"
 #include "util/text_file.h"
 #include "zmodem/session.h"
+#include "zmodem/write_config.h"
 
 namespace tarvik::zmodem {
 namespace {
@@ -30,6 +31,25 @@ constexpr int kCutShort = 1;
 constexpr int kNoConnection = 103;
 constexpr int kSetupFailed = 104;
 constexpr std::size_t kPathLine = 79;
+
+constexpr const char* kVersion = "tarvik-zmodem 2.1";
+
+constexpr const char* kHelp =
+    "Usage: tarvik-zmodem /C CONFIG /^P LOG /B SPEED /S BYTES /T MINUTES /E0 /F\n"
+    "       tarvik-zmodem --write-config FILE UPLOAD-DIR TEXT-LOG\n"
+    "       tarvik-zmodem --help | --version\n"
+    "\n"
+    "The door's transfer program for Linux boards: started by the door with the command tail\n"
+    "it builds, it offers the caller a menu (U upload, D download, Q quit), transfers with\n"
+    "rz and sz, and leaves the door its transfer log. (/^P is a slash and the byte 0x10.)\n"
+    "\n"
+    "  --write-config  writes the upload directory (offset 121) and the text log (offset 201)\n"
+    "                  into the configuration file FILE, as the door reads them; other bytes\n"
+    "                  of an existing FILE stay; TEXT-LOG '' means no text log\n"
+    "\n"
+    "Environment: TARVIK_DRIVE_X, TARVIK_FOSSIL_COMn and TARVIK_COMn as for the door;\n"
+    "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_RZ and\n"
+    "TARVIK_ZMODEM_SZ. See tarvik-zmodem(1).\n";
 
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
@@ -60,6 +80,18 @@ std::vector<std::string> ReadPathList(const std::string& dos_path) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  // The door never passes these words, so they cannot be mistaken for its command tail.
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("%s\n", kVersion);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--write-config") {
+    return WriteConfigFile(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
   SessionSetup setup;
   std::string error;
   auto request = ParseCommandTail(args, &error);

@@ -181,7 +181,10 @@ std::optional<char> Session::ReadKey() {
     int b = NextByte();
     if (b < 0) return std::nullopt;
     char c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
-    if (c == 'U' || c == 'D' || c == 'Q') return c;
+    if (c == 'U' || c == 'D' || c == 'Q') {
+      after_key_ = true;
+      return c;
+    }
   }
 }
 
@@ -190,6 +193,9 @@ std::optional<std::string> Session::ReadLine(std::size_t capacity) {
   for (;;) {
     int b = NextByte();
     if (b < 0) return std::nullopt;
+    bool key_line_end = after_key_ && (b == '\r' || b == '\n');
+    after_key_ = false;
+    if (key_line_end) continue;
     if (b == '\r' || b == '\n') {
       Say("\r\n");
       return text;

@@ -42,7 +42,9 @@ class Session {
  private:
   // The next menu key, or nothing when the session ends first (end_ says why).
   std::optional<char> ReadKey();
-  // A typed line, echoed as it is typed; nothing when the session ends first.
+  // A typed line, echoed as it is typed; nothing when the session ends first. A line end that
+  // comes first after a menu key is the key's own Enter (a terminal in line mode sends the key
+  // with it, a caller in character mode may press it), not an empty answer.
   std::optional<std::string> ReadLine(std::size_t capacity);
   // Waits for the caller's next byte until the idle limit or the session's end.
   int NextByte();
@@ -80,6 +82,7 @@ class Session {
   // reads no record after that, so a session never goes past it.
   std::size_t booked_up_ = 0, booked_down_ = 0;
   std::optional<SessionEnd> end_;
+  bool after_key_ = false;  // a menu key was the last byte taken
 };
 
 }  // namespace tarvik::zmodem

@@ -119,6 +119,9 @@ TEST_F(PromptTest, WholeDialogueListsTheAnswers) {
             "LONG.DAT      " +
                 std::string(45, 'L') +
                 "\r\n"
+                // Left undescribed, still listed: another caller can find them.
+                "ESC.ZIP       \r\n"
+                "EMPTY.ZIP     \r\n"
                 "ARROW.ZIP     ok\r\n"
                 "BACK.ZIP      \\Not private\r\n"
                 "CTRL.ZIP      a b c\r\n");
@@ -137,9 +140,14 @@ TEST_F(PromptTest, WithoutPrivateUploadsEveryAnswerGoesToFilesBbs) {
   EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
 }
 
-TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterLeavesTheListingsAlone) {
+// An upload nobody describes must still be listed, or other callers never find it; one that
+// was listed already (a private upload marked by the prefix alone) gets no second line.
+TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterGetsTheUploadsListedUndescribed) {
   g_run.PrivateUploads = true;
   Upload("FOO.ZIP");
+  Upload("MINE.ZIP", "/");
+  g_run.Uploads[1].Description = "";
+  g_run.Uploads[1].Listed = true;
   StepOutcome outcome = RunWithCaller([](CallerLine& l) {
     ASSERT_TRUE(l.ReadUntil("Continue: "));
     l.Send("xy");  // not echoed, and no Enter
@@ -147,7 +155,7 @@ TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterLeavesTheListingsAlone) {
   });
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(line.received(), PromptGreeting());
-  EXPECT_EQ(Listing("FILES.BBS"), "(missing)");
+  EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       \r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "(missing)");
 }
 
@@ -165,7 +173,8 @@ TEST_F(PromptTest, CallerWhoHangsUpDuringTheQuestionsKeepsWhatWasTyped) {
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(Listing("FILES.BBS"),
             "ONE.ZIP       First\r\n"
-            "TWO.ZIP       Half\r\n");
+            "TWO.ZIP       Half\r\n"
+            "THREE.ZIP     \r\n");
   // The rest is still asked on the dead line, and no made-up character is echoed.
   EXPECT_NE(console.echoed.find("Half\n\rTHREE.ZIP      \n\r"), std::string::npos);
 }
@@ -180,7 +189,7 @@ TEST_F(PromptTest, SilentCallerIsTimedOutBeforeEnter) {
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(g_session.TimeLeft, 0);
   EXPECT_EQ(g_session.AllowedMinutes, 5);
-  EXPECT_EQ(Listing("FILES.BBS"), "(missing)");
+  EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       \r\n");
 }
 
 TEST_F(PromptTest, InactivityIsCountedFromTheQuestionNotFromTheStartOfTheRun) {
@@ -197,7 +206,7 @@ TEST_F(PromptTest, InactivityIsCountedFromTheQuestionNotFromTheStartOfTheRun) {
   EXPECT_EQ(Listing("FILES.BBS"), "FOO.ZIP       Late but fine\r\n");
 }
 
-TEST_F(PromptTest, PortThatCannotBeOpenedShowsNothing) {
+TEST_F(PromptTest, PortThatCannotBeOpenedShowsNothingAndListsTheUploads) {
   fossil_env.reset();
   ScopedEnv no_fossil("TARVIK_FOSSIL_COM1", "");
   ScopedEnv device("TARVIK_COM1", dir / "no-such-device");
@@ -207,7 +216,7 @@ TEST_F(PromptTest, PortThatCannotBeOpenedShowsNothing) {
   EXPECT_TRUE(outcome.returned());
   EXPECT_EQ(console.echoed, "");
   EXPECT_EQ(console.delayed_ms, 0u);
-  EXPECT_EQ(Listing("FILES.BBS"), "OLD.ZIP       Old one\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), "OLD.ZIP       Old one\r\nFOO.ZIP       \r\n");
 }
 
 }  // namespace

@@ -39,16 +39,43 @@ TEST(CommandLine, HelpWithASecondParameterNamesTheConfigurationFile) {
   EXPECT_EQ(r.output.find("Usage:"), std::string::npos);
 }
 
+// The demo board runs as installed, with the installed tarvik-zmodem as its transfer program,
+// and carries nothing that only the source tree's demo needs; the README is there for the
+// manual pages to point to.
 TEST(CommandLine, InstallPutsProgramManualAndDemoBoardUnderThePrefix) {
   TempDir prefix;
   ProcessResult r = RunProcess(
       {"/usr/bin/env", "cmake", "--install", TARVIK_BUILD_DIR, "--prefix", prefix.str()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  for (const char* f : {"bin/tarvik", "bin/tarvik-dosbox", "share/man/man1/tarvik.1",
-                        "share/tarvik/demo-bbs/Tarvik.Cfg", "share/tarvik/demo-bbs/ExitInfo.BBS",
-                        "share/tarvik/demo-bbs/SCENARIO.TXT"}) {
+  for (const char* f :
+       {"bin/tarvik", "bin/tarvik-dosbox", "bin/tarvik-zmodem", "share/man/man1/tarvik.1",
+        "share/man/man1/tarvik-zmodem.1", "share/doc/tarvik/README.md",
+        "share/tarvik/demo-bbs/Tarvik.Cfg", "share/tarvik/demo-bbs/ExitInfo.BBS",
+        "share/tarvik/demo-bbs/README.md"}) {
     EXPECT_TRUE(prefix.Exists(f)) << f;
   }
+  for (const char* f : {"share/tarvik/demo-bbs/SCENARIO.TXT",
+                        "share/tarvik/demo-bbs/FILES/MEMBERS/.keep",
+                        "share/tarvik/demo-bbs/FILES/SYSOP/.keep"}) {
+    EXPECT_FALSE(prefix.Exists(f)) << f;
+  }
+  std::filesystem::path board = prefix.path() / "share/tarvik/demo-bbs";
+  EXPECT_TRUE(std::filesystem::is_directory(board / "FILES/MEMBERS"));
+  std::string config = prefix.Read("share/tarvik/demo-bbs/Tarvik.Cfg");
+  EXPECT_NE(config.find("\r\n" + (prefix.path() / "bin/tarvik-zmodem").string() + "   "),
+            std::string::npos)
+      << config;
+
+  ProcessOptions options;
+  options.cwd = board.string();
+  options.env["TARVIK_DRIVE_C"] = board.string();
+  options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
+  ProcessResult check = RunProcess({(prefix.path() / "bin/tarvik").string(), "--check"}, options);
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  EXPECT_NE(check.output.find("ok    transfer program (line 3) " +
+                              (prefix.path() / "bin/tarvik-zmodem").string()),
+            std::string::npos)
+      << check.output;
 }
 
 }  // namespace

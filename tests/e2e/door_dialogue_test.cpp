@@ -32,6 +32,12 @@ const char* kScenario =
     "file|C:\\UP\\FILENAME.EXT|4096\n"
     "exit|0\n";
 
+// FILES.BBS after the run when the caller described no file, and when only FOO.ZIP.
+const std::string kUndescribed =
+    "HAS.ZIP       Came with one\r\nFOO.ZIP       \r\nFILENAME.EXT  \r\n";
+const std::string kDescribedOne =
+    "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\nFILENAME.EXT  \r\n";
+
 void EnterThenAnswer(CallerLine& l, const std::vector<std::string>& answers) {
   ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
   l.Send("\r");
@@ -97,23 +103,51 @@ TEST_F(DoorDialogue, SocketCallerDescribesBothFiles) {
   EXPECT_EQ(Listing("PFILES.BBS"), "FILENAME.EXT  /Only for me\r\n");
 }
 
-TEST_F(DoorDialogue, EscapeAndEmptyAnswersListNothing) {
+// An upload left undescribed is still listed, with an empty description, so other callers
+// find it.
+TEST_F(DoorDialogue, EscapeAndEmptyAnswersListTheFilesUndescribed) {
   ProcessResult r = RunOverSocket([](CallerLine& l) { EnterThenAnswer(l, {"Oops\x1b", "\r"}); });
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
                           PromptAsked("FOO.ZIP", "Oops\x1b") + PromptAsked("FILENAME.EXT", "\r"));
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kUndescribed);
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
 
-TEST_F(DoorDialogue, HangUpBeforeEnterTouchesNoListing) {
+TEST_F(DoorDialogue, HangUpBeforeEnterListsTheFilesUndescribed) {
   ProcessResult r = RunOverSocket([](CallerLine& l) {
     ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
     l.HangUp();
   });
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(received, PromptGreeting());
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kUndescribed);
+  EXPECT_EQ(Listing("PFILES.BBS"), "");
+}
+
+// The dialogue's five minutes, five seconds on a clock sixty times as fast.
+TEST_F(DoorDialogue, TimeUpBeforeEnterListsTheFilesUndescribed) {
+  ProcessOptions options;
+  options.env["TARVIK_TEST_CLOCK_RATE"] = "60";
+  ProcessResult r = RunOverSocket(
+      [](CallerLine& l) {
+        ASSERT_TRUE(l.ReadUntil("Continue: ", std::chrono::seconds(30)));
+        l.ReadFor(std::chrono::seconds(8));
+      },
+      "5", options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(received, PromptGreeting());
+  EXPECT_EQ(Listing("FILES.BBS"), kUndescribed);
+}
+
+// A board with no line for the door (COM0) still gets every upload listed.
+TEST_F(DoorDialogue, NoLineListsTheFilesUndescribed) {
+  board.config[0] = "COM0";
+  board.WriteBoardFiles();
+  ProcessResult r = board.RunDoor();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos) << r.output;
+  EXPECT_EQ(Listing("FILES.BBS"), kUndescribed);
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
 
@@ -124,7 +158,8 @@ TEST_F(DoorDialogue, HangUpDuringTheQuestionsKeepsTheAnswersGiven) {
     l.HangUp();
   });
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"),
+            "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\nFILENAME.EXT  \r\n");
   EXPECT_EQ(Listing("PFILES.BBS"), "");
 }
 
@@ -169,7 +204,7 @@ TEST_F(DoorDialogue, WhatCameBeforeTheGreetingIsDropped) {
   EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
                           PromptAsked("FOO.ZIP", "Space game\r") +
                           PromptAsked("FILENAME.EXT", "\r"));
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kDescribedOne);
 }
 
 // Many terminals send DEL for their Backspace key.
@@ -183,7 +218,7 @@ TEST_F(DoorDialogue, DelEditsTheAnswerAsABackspace) {
   EXPECT_EQ(received, PromptGreeting() + PromptQuestions(true) +
                           PromptAsked("FOO.ZIP", "Spaxe\b\bce game\r") +
                           PromptAsked("FILENAME.EXT", "\b\r"));
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kDescribedOne);
 }
 
 // A caller who types a long line and stops reading, staying connected: the door's echo finds
@@ -210,20 +245,20 @@ TEST_F(DoorDialogue, ACallerWhoStopsReadingLosesTheLineWhenTheTimeIsUp) {
     EXPECT_LT(door_seconds, 30.0);
     EXPECT_LT(sent, flood.size());  // the door stopped taking the caller's bytes
     // What was typed before the line was lost is the answer, as on a hang-up.
-    EXPECT_EQ(Listing("FILES.BBS"),
-              "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
+    EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       " +
+                                        std::string(45, 'x') + "\r\nFILENAME.EXT  \r\n");
     std::printf("door ended %.1f s after its start, having taken %zu bytes\n", door_seconds, sent);
   }
 }
 
-TEST_F(DoorDialogue, PortThatCannotBeOpenedShowsNothing) {
+TEST_F(DoorDialogue, PortThatCannotBeOpenedShowsNothingAndListsTheFiles) {
   ProcessOptions options;
   options.env["TARVIK_FOSSIL_COM1"] = std::nullopt;
   options.env["TARVIK_COM1"] = board.dir / "no-such-device";
   ProcessResult r = board.RunDoor({}, options);
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos) << r.output;
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kUndescribed);
 }
 
 TEST_F(DoorDialogue, PseudoTerminalCallerInDirectMode) {
@@ -347,8 +382,8 @@ TEST_F(DoorDialogue, AFloodIsReadEchoedAndDrawnInBlocks) {
     std::printf("door processor time for a 10 MB flood, %s: %.2f s\n",
                 terminal ? "drawn on a terminal" : "as plain lines", cpu);
     EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
-    EXPECT_EQ(Listing("FILES.BBS"),
-              "HAS.ZIP       Came with one\r\nFOO.ZIP       " + std::string(45, 'x') + "\r\n");
+    EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       " +
+                                        std::string(45, 'x') + "\r\nFILENAME.EXT  \r\n");
     EXPECT_LT(cpu, kFloodProcessorLimit);
   }
 }
@@ -370,7 +405,7 @@ TEST_F(DoorDialogue, AFloodBeforeEnterIsLookedThroughInBlocks) {
                seconds(before.ru_stime);
   std::printf("door processor time for a 10 MB flood before Enter: %.2f s\n", cpu);
   EXPECT_EQ(r.exit_code, 0) << r.output.substr(0, 1000);
-  EXPECT_EQ(Listing("FILES.BBS"), "HAS.ZIP       Came with one\r\nFOO.ZIP       Space game\r\n");
+  EXPECT_EQ(Listing("FILES.BBS"), kDescribedOne);
   EXPECT_LT(cpu, 20.0);
 }
 

@@ -114,7 +114,9 @@ TEST(LocalScreen, TheCallersSequencesNeverReachTheOperatorsTerminal) {
       << Joined(rows);
   EXPECT_EQ(rows[24], "") << Joined(rows);
   EXPECT_TRUE(AnyRowHas(rows, "exit=0")) << Joined(rows);
-  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "\x1b[5CR.ZIP     ]0;OWNED\aGood\r\n");
+  // The first answer was ended by its escape: that file is listed without a description.
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"),
+            "\x1b]2;PW.\a      \r\n\x1b[5CR.ZIP     ]0;OWNED\aGood\r\n");
 }
 
 // The same dialogue as plain lines (standard output that is no terminal): readable text,

@@ -209,8 +209,9 @@ TEST_P(ZmodemBoard, InterruptedUploadIsAbortedAndTheCompleteOneKept) {
   EXPECT_FALSE(board.dir.Exists("UP/LARGE-UP.BIN"));
   EXPECT_FALSE(ScratchLeft());
   EXPECT_NE(r.output.find("C:\\UP\\LARGE-UP.BIN was Aborted!"), std::string::npos) << r.output;
-  // The line is gone, so nobody is asked for a description; the upload is credited.
-  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\n");
+  // The line is gone, so nobody is asked for a description; the upload is credited and
+  // listed without one.
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\nA-VERY-L.DAT  \r\n");
   EXPECT_EQ(Caller().TotalUploadFiles(), 1);
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
             "C:\\UP\\LARGE-UP.BIN - upload aborted - tarvik-zmodem\n"

@@ -147,7 +147,8 @@ TEST_F(ZmodemSession, BoardFileNamesAreNeverTaken) {
 
 TEST_F(ZmodemSession, AllowanceCountsEveryFileOfTheBatch) {
   ProcessResult r =
-      Run("wait Your choice: \nsend d\n"
+      // The key's own Enter, as a terminal in line mode sends it, is no empty answer.
+      Run("wait Your choice: \nsend d\\r\\n\n"
           // CR LF is one Enter on a plain line too.
           "wait File: \nsend sixty.txt\\r\\n\n"
           // A file whose name is not 8.3 could not be found again by the door to book it.
@@ -223,7 +224,9 @@ TEST_F(ZmodemSession, TransferThatNeverStartsIsStopped) {
   options.env["TARVIK_ZMODEM_IDLE"] = "2";
   ProcessResult r =
       Run("wait Your choice: \nsend u\nwait upload now.\n"
-          "wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\nwait File: \nsend \\r\n"
+          // An Enter pressed after the key in character mode belongs to the key.
+          "wait Your choice: \nsend d\nwait File: \nsend \\r\nsend sixty.txt\\r\n"
+          "wait File: \nsend \\r\n"
           "wait download now.\nwait Download allowance: 1000 bytes\n"
           "wait Your choice: \nsend q\n",
           Tail("1000", "30"));

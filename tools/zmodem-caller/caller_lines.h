@@ -13,7 +13,11 @@ bool MakeLine(bool telnet, int* ours, int* theirs);
 // from hanging up before the program has opened it.
 bool MakePty(int* ours, int* held, std::string* device);
 
-// Waits for one telnet client on 127.0.0.1:port; *theirs is its connection.
+// Waits for one telnet client on 127.0.0.1:port and negotiates with it as a board does
+// (NegotiateAsBoard); *theirs is its connection.
 bool AcceptCaller(int port, int* theirs);
+
+// Binary both ways, suppress go-ahead and the server's echo, offered and answered.
+bool NegotiateAsBoard(int fd);
 
 }  // namespace tarvik::zcaller
