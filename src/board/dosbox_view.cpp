@@ -141,10 +141,12 @@ std::optional<std::string> DosboxName(std::string_view name,
     if (entry == name) seen = true;
   }
   if (!seen) return std::nullopt;
-  std::string tag = "~" + std::to_string(number);
+  std::string tag(1, '~');
+  tag += std::to_string(number);
   std::string shown = kept.substr(0, kShortBase - tag.size()) + tag;
   if (std::string extension = Extension(name); !extension.empty()) {
-    shown += "." + UpperCase(std::string_view(extension).substr(0, kShortExtension));
+    shown += '.';
+    shown += UpperCase(std::string_view(extension).substr(0, kShortExtension));
   }
   // An 8.3 name that happens to read like a short name would be a second entry of that name.
   for (const std::string& entry : entries) {

@@ -58,7 +58,8 @@ std::string NumberedDosName(std::string_view dos_name, int n) {
   std::size_t dot = dos_name.find('.');
   std::string_view base = dos_name.substr(0, dot);
   std::string_view ext = dot == std::string_view::npos ? "" : dos_name.substr(dot);
-  std::string tail = "~" + std::to_string(n);
+  std::string tail(1, '~');
+  tail += std::to_string(n);
   std::size_t keep = tail.size() >= kDosNameWidth ? 0 : kDosNameWidth - tail.size();
   return std::string(base.substr(0, keep)) + tail + std::string(ext);
 }
