@@ -1,9 +1,9 @@
 // The transfer program, the caller's line and the local console.
-#include "board/console_target.h"
 #include "board/dosbox_settings.h"
 #include "board/dosbox_view.h"
 #include "board/tarvik_config_line.h"
 #include "check/check_items.h"
+#include "platform/console_target.h"
 #include "platform/dos_path.h"
 #include "platform/environment.h"
 #include "platform/host_inspect.h"

@@ -4,12 +4,12 @@
 #include <deque>
 #include <memory>
 
-#include "board/console_target.h"
 #include "console/caller_echo.h"
 #include "console/console.h"
 #include "console/console_renderer.h"
 #include "console/screen_model.h"
 #include "console/terminal_keys.h"
+#include "platform/console_target.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/wait.h"

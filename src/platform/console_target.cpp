@@ -1,4 +1,4 @@
-#include "board/console_target.h"
+#include "platform/console_target.h"
 
 #include "platform/environment.h"
 
