@@ -9,5 +9,7 @@ void Downloads();
 void UpdateCount();
 void WriteSysLog();
 void PromptForDescription();
+// A run told to stop asks the caller nothing, but lists the uploads that came undescribed.
+void ListUndescribedUploads();
 
 }  // namespace tarvik

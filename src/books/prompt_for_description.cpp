@@ -127,4 +127,9 @@ void PromptForDescription() {
   DoorClose();
 }
 
+void ListUndescribedUploads() {
+  g_run.CurrentProcedure = tags::kPromptForDescription;
+  ListUndescribed();
+}
+
 }  // namespace tarvik

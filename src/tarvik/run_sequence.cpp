@@ -42,8 +42,13 @@ void RunSteps() {
   WriteClosingSummary();
   if (g_run.UpdateCounters) UpdateCount();
   WriteSysLog();
-  // A run told to stop asks the caller nothing more.
-  if (g_run.DescriptionsNeeded && DeferredTermination() == 0) PromptForDescription();
+  if (!g_run.DescriptionsNeeded) return;
+  // A run told to stop asks the caller nothing more, yet every upload gets its listing line.
+  if (DeferredTermination() == 0) {
+    PromptForDescription();
+  } else {
+    ListUndescribedUploads();
+  }
 }
 
 int RunTarvik(const std::vector<std::string>& params) {

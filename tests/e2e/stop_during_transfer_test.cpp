@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "books/listing.h"
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 
@@ -100,6 +101,7 @@ TEST(StopDuringTransfer, TarvikZmodemEndsItsSessionAndTheDoorBooksIt) {
   EXPECT_NE(board.dir.Read("LOGS/SYSTEM.LOG").find("Upload [Bimodem] C:\\UP\\UPLOAD.BIN"),
             std::string::npos);
   EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos) << "asked for descriptions";
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), ListingLine("UPLOAD.BIN", "") + "\r\n") << "left unlisted";
 }
 
 }  // namespace
