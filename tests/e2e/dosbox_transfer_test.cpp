@@ -132,6 +132,29 @@ tick:
   int 21h
 )";
 
+// Sends a sentence on COM1 and ends at once.
+constexpr const char* kLastWordsProgram = R"(org 100h
+  mov si, text
+send:
+  mov bl, [si]
+  or bl, bl
+  jz done
+  mov dx, 3FDh
+wait_tx:
+  in al, dx
+  test al, 20h
+  jz wait_tx
+  mov dx, 3F8h
+  mov al, bl
+  out dx, al
+  inc si
+  jmp send
+done:
+  mov ax, 4C00h
+  int 21h
+text: db 'The last words of a program that ends right after them.', 0
+)";
+
 bool Installed(const char* program) {
   return RunProcess({"/bin/sh", "-c", std::string("command -v ") + program}).exit_code == 0;
 }
@@ -288,6 +311,15 @@ TEST_F(DosTransfer, AnErrorlevelOfTheFailureCodesIsJudgedLikeAnyTransferPrograms
   EXPECT_FALSE(board_.dir.Exists("UP/Files.BBS"));
   // Nothing booked: the log stays where the program left it.
   EXPECT_TRUE(board_.dir.Exists("T$R$V$K.TMP"));
+}
+
+// The emulator has a moment to pass on what the program sent before it ended.
+TEST_F(DosTransfer, WhatTheProgramSentLastReachesTheCaller) {
+  Assemble(0, false, kLastWordsProgram);
+  ProcessResult r = RunDoor();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(CallerReceived().find("The last words of a program that ends right after them."),
+            std::string::npos);
 }
 
 TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
