@@ -23,9 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits for a byte on COM1 (unless HANG: then it never ends), answers "ACK:" and the byte,
-// copies its command tail to TAIL.TXT, leaves an upload in C:\UP and a transfer log of two
-// records (one upload, one download), and exits with ERRLEVEL.
+// Waits for a byte on COM1 (unless HANG: then it never ends), answers "ACK:" and the byte
+// (with ANSWER_ONLY it then ends at once), copies its command tail to TAIL.TXT, leaves an
+// upload in C:\UP and a transfer log of two records (one upload, one download), and exits
+// with ERRLEVEL.
 constexpr const char* kProgram = R"(org 100h
   mov dx, 3FDh
 wait_rx:
@@ -54,6 +55,10 @@ wait_tx:
   inc si
   jmp send
 sent:
+%ifdef ANSWER_ONLY
+  mov ax, 4C00h + ERRLEVEL
+  int 21h
+%endif
   mov dx, tail_name
   mov si, 81h
   xor ch, ch
@@ -132,29 +137,6 @@ tick:
   int 21h
 )";
 
-// Sends a sentence on COM1 and ends at once.
-constexpr const char* kLastWordsProgram = R"(org 100h
-  mov si, text
-send:
-  mov bl, [si]
-  or bl, bl
-  jz done
-  mov dx, 3FDh
-wait_tx:
-  in al, dx
-  test al, 20h
-  jz wait_tx
-  mov dx, 3F8h
-  mov al, bl
-  out dx, al
-  inc si
-  jmp send
-done:
-  mov ax, 4C00h
-  int 21h
-text: db 'The last words of a program that ends right after them.', 0
-)";
-
 bool Installed(const char* program) {
   return RunProcess({"/bin/sh", "-c", std::string("command -v ") + program}).exit_code == 0;
 }
@@ -182,10 +164,12 @@ class DosTransfer : public ::testing::Test {
     }
   }
 
-  void Assemble(int errorlevel, bool hang = false, const char* source = kProgram) {
+  void Assemble(int errorlevel, bool hang = false, const char* source = kProgram,
+                const char* define = nullptr) {
     board_.dir.Write("xfer.asm", source);
     std::vector<std::string> argv{"nasm", "-f", "bin", "-DERRLEVEL=" + std::to_string(errorlevel)};
     if (hang) argv.push_back("-DHANG");
+    if (define != nullptr) argv.push_back(std::string("-D") + define);
     argv.insert(argv.end(), {"-o", board_.dir / "BIMODEM/XFER.COM", board_.dir / "xfer.asm"});
     argv.insert(argv.begin(), "/usr/bin/env");
     ProcessResult r = RunProcess(argv);
@@ -315,11 +299,11 @@ TEST_F(DosTransfer, AnErrorlevelOfTheFailureCodesIsJudgedLikeAnyTransferPrograms
 
 // The emulator has a moment to pass on what the program sent before it ended.
 TEST_F(DosTransfer, WhatTheProgramSentLastReachesTheCaller) {
-  Assemble(0, false, kLastWordsProgram);
+  Assemble(0, false, kProgram, "ANSWER_ONLY");
+  ASSERT_EQ(write(line_[0], "y", 1), 1);
   ProcessResult r = RunDoor();
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_NE(CallerReceived().find("The last words of a program that ends right after them."),
-            std::string::npos);
+  EXPECT_EQ(CallerReceived(), "ACK:y\r\n");
 }
 
 TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
