@@ -184,10 +184,11 @@ class Bench {
   }
 
   // The door's bookkeeping of a transfer: its run less the same run with no transfers (a
-  // transfer log with no entries), measured next to it.
+  // transfer log with no entries), the mean of one just before it and one just after.
   double Bookkeeping(const Transfer& t, const std::string& name) {
-    double zero = Door(zero_, "ZERO").wall_ms;
-    return Door(t, name).wall_ms - zero;
+    double before = Door(zero_, "ZERO").wall_ms;
+    double run = Door(t, name).wall_ms;
+    return run - (before + Door(zero_, "ZERO").wall_ms) / 2;
   }
 
   void Listings() {
