@@ -3,6 +3,8 @@
 // the listing's place in one rename, so the listing is never missing or partial on disk. All
 // downloads from one directory are applied in one pass over its listing.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,37 @@ struct DirectoryDownloads {
   std::vector<std::string> names;
 };
 
+// A quick test that rules out nearly every line no name can match, as a long listing has
+// few of them: a name that begins a line shares its first `width_` bytes with it, `width_`
+// being at most eight and at most the shortest name's length.
+class NameHeads {
+ public:
+  explicit NameHeads(const std::vector<std::string>& names) {
+    for (const std::string& n : names) width_ = std::min(width_, n.size());
+    for (const std::string& n : names) heads_.push_back(Head(n));
+    std::sort(heads_.begin(), heads_.end());
+  }
+  bool MayBegin(std::string_view line) const {
+    return line.size() >= width_ && std::binary_search(heads_.begin(), heads_.end(), Head(line));
+  }
+
+ private:
+  uint64_t Head(std::string_view s) const {
+    uint64_t head = 0;
+    std::memcpy(&head, s.data(), width_);
+    return head;
+  }
+
+  std::size_t width_ = sizeof(uint64_t);
+  std::vector<uint64_t> heads_;
+};
+
 // The line after every matching name's counter rule, in order, each name tested on the line
 // as the rules before it left it: byte for byte what one rewrite per download gives. A line
 // that no name matches as it stands is matched by none at all.
 bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
-                   std::string* raised) {
+                   const NameHeads& heads, std::string* raised) {
+  if (!heads.MayBegin(line)) return false;
   // A plain prefix test: letter case counts, and 'READ' also matches 'README.TXT'.
   auto first = std::find_if(names.begin(), names.end(),
                             [&](const std::string& n) { return line.starts_with(n); });
@@ -51,9 +79,10 @@ void CopyRaising(TextReader& in, const std::string& fresh, const std::vector<std
   if (int err = TextWriter::Create(fresh, &out); err != kDosOk) Fail(err);
   std::string_view line;
   std::string raised;
+  NameHeads heads(names);
   // Long lines are carried whole: a listing line is never cut by a counter update.
   while (in.NextLine(&line)) {
-    out.WriteLine(RaiseForNames(line, names, &raised) ? std::string_view(raised) : line);
+    out.WriteLine(RaiseForNames(line, names, heads, &raised) ? std::string_view(raised) : line);
   }
   out.Write(in.TakeRest());
   out.Sync();

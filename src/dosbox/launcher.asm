@@ -73,16 +73,10 @@ drain:
   jnz drained
   loop drain
 drained:
-  xor ax, ax                       ; ... and the emulator passes it on: five timer ticks
-  mov es, ax
-  mov bx, [es:46Ch]
-wait_ticks:
-  sti
-  hlt
-  mov ax, [es:46Ch]
-  sub ax, bx
-  cmp ax, 5
-  jb wait_ticks
+  mov ah, 86h                      ; ... and the emulator passes it on, which it does within
+  xor cx, cx                       ; a millisecond: ten milliseconds' wait (CX:DX microseconds)
+  mov dx, 10000
+  int 15h
   pop ax
   mov ah, 4Ch
   int 21h

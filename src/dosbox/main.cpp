@@ -38,7 +38,8 @@ constexpr const char* kRefusedFile = "REFUSED.TXT";
 
 constexpr int kDefaultMinutes = 60;       // when the tail has no /T
 constexpr int kMaxMinutes = 7 * 24 * 60;  // a longer session is taken as this long
-constexpr int kPumpMs = 50;
+// Also how soon the end of DOSBox is noticed.
+constexpr int kPumpMs = 10;
 constexpr int kDrainMs = 1000;
 
 int Fail(int code, const std::string& why) {

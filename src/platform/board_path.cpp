@@ -52,8 +52,22 @@ bool Inside(const std::string& place, const std::string& root) {
          place[root.size()] == '/';
 }
 
-std::vector<std::string> BoardRoots() {
-  std::vector<std::string> roots{RealPlace(".")};
+// The working directory and the mapped drives' directories, links followed. A run asks for
+// every name of the transfer log: the answer is kept while the working directory and the
+// drive settings stay as they were, so each name costs only its own look-up.
+const std::vector<std::string>& BoardRoots() {
+  static std::string settings;
+  static std::vector<std::string> roots;
+  char cwd[PATH_MAX];
+  std::string now = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
+    now += '\0';
+    if (root != nullptr) now += root;
+  }
+  if (now == settings && !roots.empty()) return roots;
+  settings = now;
+  roots = {RealPlace(".")};
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (std::optional<std::string> root = DriveRoot(letter)) roots.push_back(RealPlace(*root));
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/caller_connection.h"
 #include "platform/line_io.h"
@@ -18,8 +19,14 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::size_t kChunk = 16384;
+// A transfer streams: large blocks and no look at a quiet descriptor keep the relay's system
+// calls and wake-ups per byte few.
+constexpr std::size_t kChunk = 65536;
 constexpr auto kGrace = std::chrono::seconds(3);
+// How often the child is looked for while its ends of the relay are open (a program it
+// started may keep them open after it ends).
+constexpr auto kReapEvery = std::chrono::milliseconds(50);
+constexpr auto kGather = std::chrono::microseconds(200);
 
 // One descriptor of ours, closed by ownership.
 class Fd {
@@ -76,7 +83,7 @@ class Relay {
     end_ = end;
     to_child_ = line_.TakePending();
     last_traffic_ = std::chrono::steady_clock::now();
-    while (!Reaped()) {
+    while (!Ended()) {
       Pass();
       CheckLimits();
     }
@@ -93,31 +100,47 @@ class Relay {
   }
 
  private:
-  void Wait(int ms) {
+  // Which of the line, the child's data and its report have something for us.
+  struct Ready {
+    bool line = false, child = false, report = false;
+  };
+
+  Ready Wait(int ms) {
     pollfd p[3] = {{line_.fd(), 0, 0}, {child_.get(), 0, 0}, {report_.get(), POLLIN, 0}};
     if (to_child_.size() < kChunk) p[0].events |= POLLIN | POLLRDHUP;
     if (!to_line_.empty()) p[0].events |= POLLOUT;
     if (to_line_.size() < kChunk) p[1].events |= POLLIN;
     if (!to_child_.empty()) p[1].events |= POLLOUT;
     if (line_.Lost()) p[0].fd = -1;
-    poll(p, 3, ms);
+    Ready ready;
+    if (poll(p, 3, ms) <= 0) return ready;
+    ready.line = (p[0].revents & ~POLLOUT) != 0;
+    ready.child = (p[1].revents & ~POLLOUT) != 0;
+    ready.report = p[2].revents != 0;
+    return ready;
   }
 
   void Pass() {
-    Wait(200);
-    if (to_child_.size() < kChunk && !line_.Lost()) {
+    // While a transfer streams, a moment's pause lets what the senders write in small pieces
+    // gather: they then wake the relay a few times a millisecond rather than at every write.
+    if (streaming_) std::this_thread::sleep_for(kGather);
+    // With the child's ends closed it is about to be reaped: look for it again soon.
+    Ready ready = Wait(child_.get() < 0 && report_.get() < 0 ? 5 : 200);
+    streaming_ = false;
+    if (ready.line && to_child_.size() < kChunk && !line_.Lost()) {
       uint8_t buf[kChunk];
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
       if (n > 0) {
         to_child_ += line_.Decode({buf, n});
         caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
+        streaming_ = true;
       }
     }
     WriteChild();
-    if (to_line_.size() < kChunk) ReadChild();
+    if (ready.child && to_line_.size() < kChunk && ReadChild()) streaming_ = true;
     WriteLine();
-    DrainReport();
+    if (ready.report) DrainReport();
   }
 
   void WriteChild() {
@@ -198,6 +221,13 @@ class Relay {
     stopped_at_ = std::chrono::steady_clock::now();
   }
 
+  bool Ended() {
+    auto now = std::chrono::steady_clock::now();
+    if (child_.get() >= 0 && report_.get() >= 0 && now < next_reap_) return false;
+    next_reap_ = now + kReapEvery;
+    return Reaped();
+  }
+
   bool Reaped() {
     int status = 0;
     pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -215,9 +245,10 @@ class Relay {
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
   std::string to_child_, to_line_;
-  std::chrono::steady_clock::time_point last_traffic_, stopped_at_;
+  std::chrono::steady_clock::time_point last_traffic_, stopped_at_, next_reap_;
   bool stop_sent_ = false, killed_ = false;
   bool caller_spoke_ = false;
+  bool streaming_ = false;  // the last pass moved bytes
 };
 
 }  // namespace

@@ -17,7 +17,8 @@
 
 namespace tarvik {
 
-inline constexpr std::size_t kListingBufferSize = 5120;
+// Blocks of this size keep the system calls of a long listing's copy few.
+inline constexpr std::size_t kListingBufferSize = 65536;
 inline constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
 class TextReader {

@@ -24,9 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits for a byte on COM1 (unless HANG: then it never ends), answers "ACK:" and the byte,
-// copies its command tail to TAIL.TXT, leaves an upload in C:\UP and a transfer log of two
-// records (one upload, one download), and exits with ERRLEVEL (with LINGER it never does).
+// Waits for a byte on COM1 (unless HANG: then it never ends), answers "ACK:" and the byte
+// (with ANSWER_ONLY it then ends at once), copies its command tail to TAIL.TXT, leaves an
+// upload in C:\UP and a transfer log of two records (one upload, one download), and exits
+// with ERRLEVEL (with LINGER it never does).
 constexpr const char* kProgram = R"(org 100h
   mov dx, 3FDh
 wait_rx:
@@ -55,6 +56,10 @@ wait_tx:
   inc si
   jmp send
 sent:
+%ifdef ANSWER_ONLY
+  mov ax, 4C00h + ERRLEVEL
+  int 21h
+%endif
   mov dx, tail_name
   mov si, 81h
   xor ch, ch
@@ -165,11 +170,11 @@ class DosTransfer : public ::testing::Test {
   }
 
   void Assemble(int errorlevel, bool hang = false, const char* source = kProgram,
-                bool linger = false) {
+                const char* define = nullptr) {
     board_.dir.Write("xfer.asm", source);
     std::vector<std::string> argv{"nasm", "-f", "bin", "-DERRLEVEL=" + std::to_string(errorlevel)};
     if (hang) argv.push_back("-DHANG");
-    if (linger) argv.push_back("-DLINGER");
+    if (define != nullptr) argv.push_back(std::string("-D") + define);
     argv.insert(argv.end(), {"-o", board_.dir / "BIMODEM/XFER.COM", board_.dir / "xfer.asm"});
     argv.insert(argv.begin(), "/usr/bin/env");
     ProcessResult r = RunProcess(argv);
@@ -341,6 +346,15 @@ TEST_F(DosTransfer, AnErrorlevelOfTheFailureCodesIsJudgedLikeAnyTransferPrograms
   EXPECT_TRUE(board_.dir.Exists("T$R$V$K.TMP"));
 }
 
+// The emulator has a moment to pass on what the program sent before it ended.
+TEST_F(DosTransfer, WhatTheProgramSentLastReachesTheCaller) {
+  Assemble(0, false, kProgram, "ANSWER_ONLY");
+  ASSERT_EQ(write(line_[0], "y", 1), 1);
+  ProcessResult r = RunDoor();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(CallerReceived(), "ACK:y\r\n");
+}
+
 TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
   Assemble(0, /*hang=*/true);
   board_.dir.Write("DorInfo1.Def", MakeDorInfo("0"));
@@ -357,7 +371,7 @@ TEST_F(DosTransfer, AProgramThatHangsPastTheSessionsMinutesIsStopped) {
 // A stop signal while the DOS program runs reaches the wrapper, which ends DOSBox; the door
 // books what the program logged and ends by the signal.
 TEST_F(DosTransfer, AStopSignalEndsTheDosProgramAndWhatItLoggedIsBooked) {
-  Assemble(0, false, kProgram, /*linger=*/true);
+  Assemble(0, false, kProgram, "LINGER");
   ASSERT_EQ(write(line_[0], "x", 1), 1);
   ProcessOptions opts;
   opts.env["TARVIK_FOSSIL_COM1"] = "5";

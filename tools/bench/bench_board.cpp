@@ -70,6 +70,7 @@ BenchSizes BenchSizes::Smoke() {
   s.flood_wall_limit_seconds = 60;
   s.idle_seconds = 0.2;
   s.echoes = 5;
+  s.transfer_bytes = 64u << 10;
   return s;
 }
 
@@ -122,6 +123,7 @@ std::string BenchBoard::Scenario(const Transfer& t) const {
       s += "record|S| |15|4|1991|13|7|11|C:\\" + dir + "\\" + FileName(n) + "|\n";
     }
   }
+  if (t.empty_log) s += "logbytes|0\n";
   return s + "exit|0\n";
 }
 
@@ -137,21 +139,12 @@ test::ProcessOptions BenchBoard::Prepare(const Transfer& t, const std::string& n
   return options;
 }
 
-// The same file work as the door's bookkeeping, done directly: the board's files read, the
-// transfer run, every listing and log line the door adds appended, the caller's record
-// rewritten, each touched listing copied once.
-std::string BenchBoard::WriteWorkList(const Transfer& t, const std::string& name) {
-  std::string work;
-  for (const char* rel :
-       {"Tarvik.Cfg", "BIMODEM/BIMODEM.CFG", "ExitInfo.BBS", "Files.RA", "DorInfo1.Def"}) {
-    work += std::string("read ") + rel + "\n";
-  }
-  AppendOp(work, "write", "BIMODEM/PATHS.LST", "C:\\FILES\\\r\n");
-  work += "sim BIMODEM/BIMODEM.EXE\n";
-  work += "consume T$R$V$K.TMP\n";
-  std::string listing, text_log, system_log;
+// The least file work the door's bookkeeping can do, done directly: every listing line and
+// log line the door adds appended once, and each listing whose counters it raises read once
+// and written once (see RunFileWork).
+std::string BenchBoard::WorkList(const Transfer& t) const {
+  std::string work, listing, text_log, system_log;
   for (int u = 1; u <= t.uploads; ++u) {
-    work += "stat UP/" + UploadName(u) + "\n";
     listing += Padded(UploadName(u), 14) + "Uploaded file number " + std::to_string(u) + "\r\n";
     text_log += "15-Apr-91 13:05:09 C:\\UP\\" + UploadName(u) + " - JOHN DOE  - BiModem\r\n";
     system_log += "> 13:05:09  Upload [Bimodem] C:\\UP\\" + UploadName(u) + "\r\n";
@@ -159,18 +152,20 @@ std::string BenchBoard::WriteWorkList(const Transfer& t, const std::string& name
   for (const auto& [dir, count] : t.downloads) {
     for (int n : DownloadIndexes(count)) {
       std::string dos = "C:\\" + dir + "\\" + FileName(n);
-      work += "stat " + dir + "/" + FileName(n) + "\n";
       text_log += "15-Apr-91 13:07:11 " + dos + " - JOHN DOE  - BiModem\r\n";
       system_log += "> 13:07:11  Download [Bimodem] " + dos + "\r\n";
     }
   }
-  if (!listing.empty()) AppendOp(work, "append", "UP/FILES.BBS", listing);
-  if (!text_log.empty()) AppendOp(work, "append", "BIMODEM/BIMODEM.LOG", text_log);
-  work += "record ExitInfo.BBS\n";
-  for (const auto& [dir, count] : t.downloads) work += "rewrite " + dir + "\n";
-  if (!system_log.empty()) AppendOp(work, "append", "LOGS/SYSTEM.LOG", system_log);
-  board_.dir.Write(name, work);
-  return board_.Host(name);
+  if (!listing.empty()) AppendOp(work, "append", Host("UP/FILES.BBS"), listing);
+  if (!text_log.empty()) AppendOp(work, "append", Host("BIMODEM/BIMODEM.LOG"), text_log);
+  for (const auto& [dir, count] : t.downloads) work += "rewrite " + Host(dir) + "\n";
+  if (!system_log.empty()) AppendOp(work, "append", Host("LOGS/SYSTEM.LOG"), system_log);
+  return work;
+}
+
+void BenchBoard::UseTransferProgram(const std::string& program) {
+  board_.config[2] = program.empty() ? "C:\\BIMODEM\\BIMODEM.EXE" : program;
+  board_.WriteBoardFiles();
 }
 
 void BenchBoard::Reset() {

@@ -21,6 +21,7 @@ struct BenchSizes {
   double flood_wall_limit_seconds = 60;
   double idle_seconds = 2;
   int echoes = 200;
+  std::size_t transfer_bytes = 200u << 20;  // the file sent each way through tarvik-zmodem
 
   // Tiny sizes for the smoke run that `make test` makes: every path, no timing worth reading.
   static BenchSizes Smoke();
@@ -31,6 +32,7 @@ struct Transfer {
   int uploads = 0;                                     // each with a description
   std::vector<std::pair<std::string, int>> downloads;  // directory name, files from it
   bool undescribed_upload = false;                     // one upload the door asks about
+  bool empty_log = false;  // with no entries: a transfer log of none rather than no log
 };
 
 class BenchBoard {
@@ -39,8 +41,11 @@ class BenchBoard {
 
   // Writes the transfer's scenario under `name` and returns the door's options for it.
   test::ProcessOptions Prepare(const Transfer& t, const std::string& name);
-  // Writes the floor's file work for the transfer and returns its host path.
-  std::string WriteWorkList(const Transfer& t, const std::string& name);
+  // The floor's file work for the transfer's bookkeeping (see RunFileWork).
+  std::string WorkList(const Transfer& t) const;
+  // Names `program` (a host path; empty: the simulator) on the configuration's transfer
+  // program line.
+  void UseTransferProgram(const std::string& program);
   // Puts back every file a run changes and flushes the disk, so each run starts alike.
   void Reset();
   // Fails when the last run did not end as planned.

@@ -8,8 +8,11 @@
 #include <stdexcept>
 
 #include "dialogue.h"
+#include "dosbox_run.h"
+#include "floor.h"
 #include "support/temp_dir.h"
 #include "timed_process.h"
+#include "zmodem_line.h"
 
 namespace tarvik::bench {
 namespace {
@@ -62,7 +65,7 @@ void Print(const Row& r) {
     case Goal::kNone:
       break;
     case Goal::kRatioAtMost:
-      std::snprintf(buf, sizeof buf, "ratio <= %.1fx", r.goal.limit);
+      std::snprintf(buf, sizeof buf, "ratio <= %.2fx", r.goal.limit);
       goal = buf;
       met = !r.floor.empty() && door <= r.goal.limit * Median(r.floor);
       break;
@@ -72,14 +75,14 @@ void Print(const Row& r) {
       break;
   }
   if (!goal.empty()) goal += met ? ": met" : ": NOT met";
-  std::printf("%-54s %11s %11s %8s   %s\n", r.figure.c_str(), Format(door, r.unit).c_str(),
+  std::printf("%-66s %11s %11s %8s   %s\n", r.figure.c_str(), Format(door, r.unit).c_str(),
               floor.c_str(), ratio.c_str(), goal.c_str());
 }
 
 class Bench {
  public:
   Bench(const BenchSizes& sizes, std::string bench)
-      : sizes_(sizes), bench_(std::move(bench)), board_(sizes) {
+      : sizes_(sizes), bench_(std::move(bench)), board_(sizes), dosbox_(board_) {
     int m = sizes.max_entries;
     for (int a = 1; a <= sizes.areas; ++a) {
       maximal_.downloads.push_back({AreaDirectory(a), m / sizes.areas});
@@ -88,33 +91,41 @@ class Bench {
     // The door stops reading the transfer log once either list holds its 60 entries, so the
     // largest run that books everything is one short of full on the upload side.
     maximal_.uploads = one_each_.uploads = m - 1;
+    zero_.empty_log = true;
     counts_ = {1};
     if (m / 6 > 1) counts_.push_back(m / 6);
     counts_.push_back(m);
   }
 
   // Runs the figures of the groups asked for (all when `only` is empty): "listings",
-  // "files", "start", "line".
+  // "files", "start", "line", "zmodem", "dosbox".
   void Round(int round, const std::set<std::string>& only) {
     auto wanted = [&](const char* group) { return only.empty() || only.count(group) != 0; };
     if (wanted("listings")) Listings();
     if (wanted("files")) ManyFiles();
     if (wanted("start")) Startup();
     if (wanted("line")) Dialogue(round);
+    if (wanted("zmodem") && sizes_.transfer_bytes > 0) Zmodem();
+    if (wanted("dosbox")) Dosbox();
   }
 
   void PrintAll() const {
     std::printf(
         "tarvik bench: medians of %d rounds; maximal run: %d uploads, %d downloads over %d "
-        "listings of %d lines;\n  many files: %d; flood: %zu bytes; the floors do the same "
-        "file work directly (see README)\n",
+        "listings of %d lines;\n  many files: %d; flood: %zu bytes; transfers: %zu bytes; "
+        "bookkeeping is a run less the same\n  run with no transfers, its floor the file work "
+        "alone (see README)\n",
         sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas,
-        sizes_.listing_lines, sizes_.big_dir_files, sizes_.flood_bytes);
-    std::printf("%-54s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
-    std::vector<std::string> keys{"max", "max-nosync", "one"};
+        sizes_.listing_lines, sizes_.big_dir_files, sizes_.flood_bytes, sizes_.transfer_bytes);
+    std::printf("%-66s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
+    std::vector<std::string> keys{"max", "one"};
     for (std::size_t i = 1; i < counts_.size(); ++i)
       keys.push_back(std::string("n").append(std::to_string(counts_[i])));
     for (const char* key : {"bigdir", "start", "flood", "idle", "echo"}) keys.push_back(key);
+    for (const char* line : {"plain", "telnet"}) {
+      for (const char* way : {"up", "down"}) keys.push_back(std::string(way) + "-" + line);
+    }
+    keys.push_back("dosbox");
     for (const std::string& key : keys) {
       auto it = rows_.find(key);
       if (it != rows_.end()) Print(it->second);
@@ -125,6 +136,9 @@ class Bench {
                 {static_cast<double>(peak_rss_kb_) / 1024},
                 {},
                 {Goal::kDoorBelow, 8.0}});
+    }
+    if (!dosbox_.available() && dosbox_asked_) {
+      std::printf("(no dosbox installed: the DOSBox figure is left out)\n");
     }
     if (flood_cut_at_) {
       std::printf("(the flood was cut short after %.1f MB and its processor time scaled up)\n",
@@ -160,39 +174,44 @@ class Bench {
     return m;
   }
 
-  Measured Floor(const Transfer& t, const std::string& name, bool sync) {
+  // Milliseconds of the least file work the transfer's bookkeeping can do.
+  double FileWork(const Transfer& t) {
     board_.Reset();
-    test::ProcessOptions options = board_.Prepare(t, name + ".SCN");
-    std::string work = board_.WriteWorkList(t, name + ".WRK");
-    Measured m =
-        RunTimed({bench_, "floor", work, sync ? "sync" : "nosync"}, options, screen_.terminal_fd());
-    if (m.exit_code != 0) throw std::runtime_error("the floor " + name + " failed");
-    return m;
+    std::string work = board_.WorkList(t);
+    Clock::time_point start = Clock::now();
+    if (!RunFileWork(work)) throw std::runtime_error("the file work floor failed");
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+
+  // The door's bookkeeping of a transfer: its run less the same run with no transfers (a
+  // transfer log with no entries), the mean of one just before it and one just after.
+  double Bookkeeping(const Transfer& t, const std::string& name) {
+    double before = Door(zero_, "ZERO").wall_ms;
+    double run = Door(t, name).wall_ms;
+    return run - (before + Door(zero_, "ZERO").wall_ms) / 2;
   }
 
   void Listings() {
-    Row& max = R("max", "maximal run, floor with syncs", "ms", {Goal::kRatioAtMost, 1.5});
-    Row& nosync = R("max-nosync", "maximal run, floor without syncs", "ms");
-    Measured door = Door(maximal_, "MAXIMAL");
-    max.door.push_back(door.wall_ms);
-    nosync.door.push_back(door.wall_ms);
-    max.floor.push_back(Floor(maximal_, "MAXIMAL", true).wall_ms);
-    nosync.floor.push_back(Floor(maximal_, "MAXIMAL", false).wall_ms);
+    Row& max = R("max", "bookkeeping of the maximal run, against its file work", "ms",
+                 {Goal::kRatioAtMost, 1.3});
+    max.door.push_back(Bookkeeping(maximal_, "MAXIMAL"));
+    max.floor.push_back(FileWork(maximal_));
 
-    Row& one = R("one", "one download per listing, floor with syncs", "ms");
-    one.door.push_back(Door(one_each_, "ONEEACH").wall_ms);
-    one.floor.push_back(Floor(one_each_, "ONEEACH", true).wall_ms);
+    Row& one = R("one", "bookkeeping of one download per listing, against file work", "ms");
+    one.door.push_back(Bookkeeping(one_each_, "ONEEACH"));
+    one.floor.push_back(FileWork(one_each_));
 
     std::vector<double> per_count;
     for (int n : counts_) {
       Transfer t;
       t.downloads = {{AreaDirectory(1), n}};
-      per_count.push_back(Door(t, "COUNT" + std::to_string(n)).wall_ms);
+      per_count.push_back(Bookkeeping(t, "COUNT" + std::to_string(n)));
     }
     for (std::size_t i = 1; i < counts_.size(); ++i) {
       std::string n = std::to_string(counts_[i]);
+      bool last = i + 1 == counts_.size();
       Row& r = R("n" + n, n + std::string(" downloads from one listing, against 1"), "ms",
-                 {Goal::kRatioAtMost, 1.5});
+                 last ? Goal{Goal::kRatioAtMost, 1.3} : Goal{});
       r.door.push_back(per_count[i]);
       r.floor.push_back(per_count[0]);
     }
@@ -227,15 +246,45 @@ class Bench {
     return (started_ns - from_ns) / 1000.0;
   }
 
+  // The transfer program here is the smallest a program can be: a statically linked one
+  // that only notes the clock.
   void Startup() {
     Row& r = R("start", "start-up to the transfer program, against direct", "us",
-               {Goal::kRatioAtMost, 2.0});
+               {Goal::kRatioAtMost, 1.5});
+    std::string mark = std::string(TARVIK_BUILD_DIR) + "/tarvik-bench-start";
+    board_.UseTransferProgram(mark);
     board_.Reset();
     for (int i = 0; i < 10; ++i) {
       r.door.push_back(StartToTransfer({test::TarvikBinary()}));
-      r.floor.push_back(
-          StartToTransfer({board_.Host("BIMODEM/BIMODEM.EXE"), "/\x10", "T$R$V$K.TMP"}));
+      r.floor.push_back(StartToTransfer({mark, "/\x10", "T$R$V$K.TMP"}));
     }
+    board_.UseTransferProgram("");
+  }
+
+  void Zmodem() {
+    if (!zmodem_) zmodem_.emplace(board_, sizes_);
+    for (bool telnet : {false, true}) {
+      std::string line = telnet ? "telnet" : "plain";
+      ZmodemTimes t = zmodem_->Measure(screen_, telnet);
+      Row& up = R("up-" + line, "tarvik-zmodem upload time, " + line + " line, against direct",
+                  "ms", telnet ? Goal{} : Goal{Goal::kRatioAtMost, 1.05});
+      up.door.push_back(t.upload_ms);
+      up.floor.push_back(t.direct_upload_ms);
+      Row& down = R("down-" + line, "tarvik-zmodem download time, " + line + " line, against direct",
+                    "ms");
+      down.door.push_back(t.download_ms);
+      down.floor.push_back(t.direct_download_ms);
+    }
+  }
+
+  void Dosbox() {
+    dosbox_asked_ = true;
+    if (!dosbox_.available()) return;
+    DosboxTimes t = dosbox_.Measure(screen_);
+    Row& r = R("dosbox", "tarvik-dosbox, a program that ends at once, against DOSBox alone",
+               "ms", {Goal::kRatioAtMost, 1.1});
+    r.door.push_back(t.wrapper_ms);
+    r.floor.push_back(t.alone_ms);
   }
 
   void Dialogue(int round) {
@@ -264,7 +313,10 @@ class Bench {
   std::string bench_;
   LocalScreen screen_;
   BenchBoard board_;
-  Transfer maximal_, one_each_;
+  Transfer maximal_, one_each_, zero_;
+  DosboxRun dosbox_;
+  bool dosbox_asked_ = false;
+  std::optional<ZmodemLine> zmodem_;
   std::vector<int> counts_;
   std::map<std::string, Row> rows_;
   long peak_rss_kb_ = 0;

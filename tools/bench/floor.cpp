@@ -3,14 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
-
-#include "support/temp_dir.h"
 
 namespace tarvik::bench {
 namespace {
@@ -50,47 +47,24 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
-bool RunTransferProgram(const std::string& program) {
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    const char* argv[] = {program.c_str(), "/\x10", "T$R$V$K.TMP", nullptr};
-    execv(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // One listing copied to Files.New and put in its place.
-bool CopyListing(const std::string& dir, bool sync) {
+bool CopyListing(const std::string& dir) {
   std::string bytes;
   std::string listing = dir + "/FILES.BBS";
   std::string copy = dir + "/Files.New";
-  return ReadAll(listing, &bytes) && WriteFile(copy, bytes, O_CREAT | O_TRUNC, sync) &&
-         rename(copy.c_str(), listing.c_str()) == 0 && (!sync || SyncDirectory(dir));
+  return ReadAll(listing, &bytes) && WriteFile(copy, bytes, O_CREAT | O_TRUNC, true) &&
+         rename(copy.c_str(), listing.c_str()) == 0 && SyncDirectory(dir);
 }
 
-bool RunOp(const std::string& op, const std::string& rel, const std::string& payload, bool sync) {
-  std::string bytes;
-  struct stat st {};
-  if (op == "read") return ReadAll(rel, &bytes);
-  if (op == "write") return WriteFile(rel, payload, O_CREAT | O_TRUNC, false);
-  if (op == "append") return WriteFile(rel, payload, O_APPEND, false);
-  if (op == "sim") return RunTransferProgram(rel);
-  if (op == "consume") return ReadAll(rel, &bytes) && unlink(rel.c_str()) == 0;
-  if (op == "stat") return stat(rel.c_str(), &st) == 0;
-  if (op == "record") {
-    return ReadAll(rel, &bytes) && WriteFile(rel, bytes, O_TRUNC, sync);
-  }
-  if (op == "rewrite") return CopyListing(rel, sync);
+bool RunOp(const std::string& op, const std::string& path, const std::string& payload) {
+  if (op == "append") return WriteFile(path, payload, O_APPEND, false);
+  if (op == "rewrite") return CopyListing(path);
   return false;
 }
 
 }  // namespace
 
-int RunFileFloor(const std::string& work_list, bool sync) {
-  std::string work = test::ReadHostFile(work_list);
+bool RunFileWork(const std::string& work) {
   std::size_t at = 0;
   while (at < work.size()) {
     std::size_t end = work.find('\n', at);
@@ -102,12 +76,12 @@ int RunFileFloor(const std::string& work_list, bool sync) {
     line >> op >> rel >> size;
     std::string payload = work.substr(at, size);
     at += size;
-    if (!RunOp(op, rel, payload, sync)) {
+    if (!RunOp(op, rel, payload)) {
       std::fprintf(stderr, "floor: %s %s failed\n", op.c_str(), rel.c_str());
-      return 1;
+      return false;
     }
   }
-  return 0;
+  return true;
 }
 
 int RunReadFloor(int fd, std::size_t bytes) {

@@ -8,10 +8,12 @@
 
 namespace tarvik::bench {
 
-// Does the file work of a work list (see BenchBoard::WriteWorkList) in the working
-// directory; with `sync`, each copied listing and its directory are flushed to disk, as the
-// door flushes them. Returns an exit code.
-int RunFileFloor(const std::string& work_list, bool sync);
+// Does the file work of a work list (see BenchBoard::WorkList) in this process, with plain
+// system calls: "append PATH N" and the N bytes after it add them to the file, and
+// "rewrite DIR" reads DIR's FILES.BBS once, writes it to Files.New in one write, flushes it,
+// renames it over FILES.BBS and flushes the directory, as the door must to lose nothing.
+// False when a step failed (it is named on standard error).
+bool RunFileWork(const std::string& work);
 
 // Reads `bytes` from the line on descriptor `fd` in blocks, as a caller's flood must be read.
 int RunReadFloor(int fd, std::size_t bytes);
