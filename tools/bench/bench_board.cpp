@@ -46,10 +46,12 @@ std::string MakeListing(int lines) {
   return out;
 }
 
-void Touch(const std::string& host) {
+void Touch(const std::string& host, off_t bytes) {
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot create " + host);
+  bool sized = ftruncate(fd, bytes) == 0;
   close(fd);
+  if (!sized) throw std::runtime_error("cannot size " + host);
 }
 
 void AppendOp(std::string& work, const std::string& op, const std::string& rel,
@@ -65,6 +67,7 @@ BenchSizes BenchSizes::Smoke() {
   s.listing_lines = 200;
   s.areas = 2;
   s.max_entries = 4;
+  s.count_passes = 2;
   s.big_dir_files = 300;
   s.flood_bytes = 16u << 10;
   s.flood_wall_limit_seconds = 60;
@@ -92,8 +95,13 @@ BenchBoard::BenchBoard(const BenchSizes& sizes)
     } else {
       files = DownloadIndexes(sizes_.max_entries);
     }
-    for (int n : files) Touch(board_.Host(dir + "/" + FileName(n)));
+    for (int n : files) Touch(board_.Host(dir + "/" + FileName(n)), 0);
   }
+  // The uploads lie on the board before every run, the one with no transfers too: making
+  // them is the transfer program's work, not the door's bookkeeping.
+  std::filesystem::create_directories(board_.dir.path() / "UP");
+  for (int u = 1; u <= sizes_.max_entries; ++u) Touch(board_.Host("UP/" + UploadName(u)), 1024);
+  Touch(board_.Host("UP/NODESC.ZIP"), 1024);
   Reset();
 }
 
@@ -110,12 +118,10 @@ std::string BenchBoard::Scenario(const Transfer& t) const {
   std::string s;
   for (int u = 1; u <= t.uploads; ++u) {
     std::string path = "C:\\UP\\" + UploadName(u);
-    s += "file|" + path + "|1024\n";
     s +=
         "record|R| |15|4|1991|13|5|9|" + path + "|Uploaded file number " + std::to_string(u) + "\n";
   }
   if (t.undescribed_upload) {
-    s += "file|C:\\UP\\NODESC.ZIP|1024\n";
     s += "record|R| |15|4|1991|13|6|0|C:\\UP\\NODESC.ZIP|\n";
   }
   for (const auto& [dir, count] : t.downloads) {
@@ -160,6 +166,11 @@ std::string BenchBoard::WorkList(const Transfer& t) const {
   if (!text_log.empty()) AppendOp(work, "append", Host("BIMODEM/BIMODEM.LOG"), text_log);
   for (const auto& [dir, count] : t.downloads) work += "rewrite " + Host(dir) + "\n";
   if (!system_log.empty()) AppendOp(work, "append", Host("LOGS/SYSTEM.LOG"), system_log);
+  // The caller's counters change with any transfer, so the door must replace the record and
+  // sync it; the run with no transfers leaves it alone, so it is work of the bookkeeping.
+  if (t.uploads > 0 || t.undescribed_upload || !t.downloads.empty()) {
+    work += "replace " + Host("ExitInfo.BBS") + "\n";
+  }
   return work;
 }
 

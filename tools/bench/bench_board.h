@@ -16,6 +16,7 @@ struct BenchSizes {
   int listing_lines = 20000;
   int areas = 6;         // download directories with a long listing each
   int max_entries = 60;  // uploads or downloads in the largest figures
+  int count_passes = 5;  // passes a round over the downloads-from-one-listing figures
   int big_dir_files = 20000;
   std::size_t flood_bytes = 10u << 20;
   double flood_wall_limit_seconds = 60;

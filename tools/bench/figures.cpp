@@ -201,19 +201,31 @@ class Bench {
     one.door.push_back(Bookkeeping(one_each_, "ONEEACH"));
     one.floor.push_back(FileWork(one_each_));
 
-    std::vector<double> per_count;
-    for (int n : counts_) {
-      Transfer t;
-      t.downloads = {{AreaDirectory(1), n}};
-      per_count.push_back(Bookkeeping(t, "COUNT" + std::to_string(n)));
-    }
-    for (std::size_t i = 1; i < counts_.size(); ++i) {
-      std::string n = std::to_string(counts_[i]);
-      bool last = i + 1 == counts_.size();
-      Row& r = R("n" + n, n + std::string(" downloads from one listing, against 1"), "ms",
-                 last ? Goal{Goal::kRatioAtMost, 1.3} : Goal{});
-      r.door.push_back(per_count[i]);
-      r.floor.push_back(per_count[0]);
+    // The counts differ by well under a millisecond of bookkeeping, less than the disk's
+    // noise: each round takes several passes, every count between two zero-entry runs that
+    // it shares with its neighbours, the order turned each pass.
+    for (int pass = 0; pass < sizes_.count_passes; ++pass) {
+      std::vector<int> order(counts_.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+      if (pass % 2 == 1) std::reverse(order.begin(), order.end());
+      std::vector<double> per_count(counts_.size());
+      double before = Door(zero_, "ZERO").wall_ms;
+      for (int i : order) {
+        Transfer t;
+        t.downloads = {{AreaDirectory(1), counts_[static_cast<std::size_t>(i)]}};
+        double run = Door(t, "COUNT" + std::to_string(counts_[static_cast<std::size_t>(i)])).wall_ms;
+        double after = Door(zero_, "ZERO").wall_ms;
+        per_count[static_cast<std::size_t>(i)] = run - (before + after) / 2;
+        before = after;
+      }
+      for (std::size_t i = 1; i < counts_.size(); ++i) {
+        std::string n = std::to_string(counts_[i]);
+        bool last = i + 1 == counts_.size();
+        Row& r = R("n" + n, n + std::string(" downloads from one listing, against 1"), "ms",
+                   last ? Goal{Goal::kRatioAtMost, 1.3} : Goal{});
+        r.door.push_back(per_count[i]);
+        r.floor.push_back(per_count[0]);
+      }
     }
   }
 

@@ -47,18 +47,19 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
-// One listing copied to Files.New and put in its place.
-bool CopyListing(const std::string& dir) {
+// One file copied beside itself and put in its place, both the copy and the directory synced.
+bool ReplaceFile(const std::string& file, const std::string& copy) {
   std::string bytes;
-  std::string listing = dir + "/FILES.BBS";
-  std::string copy = dir + "/Files.New";
-  return ReadAll(listing, &bytes) && WriteFile(copy, bytes, O_CREAT | O_TRUNC, true) &&
-         rename(copy.c_str(), listing.c_str()) == 0 && SyncDirectory(dir);
+  std::size_t slash = file.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : file.substr(0, slash);
+  return ReadAll(file, &bytes) && WriteFile(copy, bytes, O_CREAT | O_TRUNC, true) &&
+         rename(copy.c_str(), file.c_str()) == 0 && SyncDirectory(dir);
 }
 
 bool RunOp(const std::string& op, const std::string& path, const std::string& payload) {
   if (op == "append") return WriteFile(path, payload, O_APPEND, false);
-  if (op == "rewrite") return CopyListing(path);
+  if (op == "rewrite") return ReplaceFile(path + "/FILES.BBS", path + "/Files.New");
+  if (op == "replace") return ReplaceFile(path, path + ".new");
   return false;
 }
 
