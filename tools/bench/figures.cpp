@@ -121,6 +121,7 @@ class Bench {
     std::vector<std::string> keys{"max", "one"};
     for (std::size_t i = 1; i < counts_.size(); ++i)
       keys.push_back(std::string("n").append(std::to_string(counts_[i])));
+    keys.push_back("cpu" + std::to_string(counts_.back()));
     for (const char* key : {"bigdir", "start", "flood", "idle", "echo"}) keys.push_back(key);
     for (const char* line : {"plain", "telnet"}) {
       for (const char* way : {"up", "down"}) keys.push_back(std::string(way) + "-" + line);
@@ -208,16 +209,26 @@ class Bench {
       std::vector<int> order(counts_.size());
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
       if (pass % 2 == 1) std::reverse(order.begin(), order.end());
-      std::vector<double> per_count(counts_.size());
-      double before = Door(zero_, "ZERO").wall_ms;
+      std::vector<double> per_count(counts_.size()), cpu_per_count(counts_.size());
+      Measured before = Door(zero_, "ZERO");
       for (int i : order) {
+        auto at = static_cast<std::size_t>(i);
         Transfer t;
-        t.downloads = {{AreaDirectory(1), counts_[static_cast<std::size_t>(i)]}};
-        double run = Door(t, "COUNT" + std::to_string(counts_[static_cast<std::size_t>(i)])).wall_ms;
-        double after = Door(zero_, "ZERO").wall_ms;
-        per_count[static_cast<std::size_t>(i)] = run - (before + after) / 2;
+        t.downloads = {{AreaDirectory(1), counts_[at]}};
+        Measured run = Door(t, "COUNT" + std::to_string(counts_[at]));
+        Measured after = Door(zero_, "ZERO");
+        per_count[at] = run.wall_ms - (before.wall_ms + after.wall_ms) / 2;
+        cpu_per_count[at] = 1000 * (run.cpu_seconds - (before.cpu_seconds + after.cpu_seconds) / 2);
         before = after;
       }
+      // Processor time hardly feels the disk: it shows the door's own cost of each entry
+      // where the syncs' spread hides it in the wall time.
+      Row& cpu = R(
+          "cpu" + std::to_string(counts_.back()),
+          std::to_string(counts_.back()) + " downloads from one listing, against 1, processor time",
+          "ms");
+      cpu.door.push_back(cpu_per_count.back());
+      cpu.floor.push_back(cpu_per_count.front());
       for (std::size_t i = 1; i < counts_.size(); ++i) {
         std::string n = std::to_string(counts_[i]);
         bool last = i + 1 == counts_.size();
