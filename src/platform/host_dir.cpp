@@ -80,8 +80,8 @@ bool SameHostFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-std::vector<HostEntry> RegularFilesIn(const std::string& dir) {
-  std::vector<HostEntry> files;
+std::vector<DirFile> RegularFilesIn(const std::string& dir) {
+  std::vector<DirFile> files;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return files;
   while (dirent* e = readdir(d)) {

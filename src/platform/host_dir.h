@@ -36,7 +36,7 @@ std::vector<std::string> RemoveAbandonedScratchDirectories(const std::string& pa
 // True when both host paths lead, links followed, to one existing file or directory.
 bool SameHostFile(const std::string& a, const std::string& b);
 
-struct HostEntry {
+struct DirFile {
   std::string name;
   uint64_t size = 0;
   int64_t modified_ns = 0;
@@ -44,7 +44,7 @@ struct HostEntry {
 
 // The regular files directly inside a host directory; subdirectories, links and other
 // entries are left out.
-std::vector<HostEntry> RegularFilesIn(const std::string& dir);
+std::vector<DirFile> RegularFilesIn(const std::string& dir);
 
 // The size of a regular host file; nothing when there is none.
 std::optional<uint64_t> RegularFileSize(const std::string& host);

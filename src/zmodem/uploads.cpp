@@ -57,15 +57,15 @@ ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported,
 
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
                                        const std::vector<ReportedFile>& reported, bool whole_run) {
-  std::vector<HostEntry> entries = RegularFilesIn(scratch);
-  std::erase_if(entries, [&](const HostEntry& e) {
+  std::vector<DirFile> entries = RegularFilesIn(scratch);
+  std::erase_if(entries, [&](const DirFile& e) {
     return std::any_of(reported.begin(), reported.end(),
                        [&](const ReportedFile& r) { return r.name == e.name; });
   });
   std::sort(entries.begin(), entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.modified_ns < b.modified_ns; });
+            [](const DirFile& a, const DirFile& b) { return a.modified_ns < b.modified_ns; });
   std::vector<ReceivedFile> files;
-  for (const HostEntry& e : entries) {
+  for (const DirFile& e : entries) {
     files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run)});
   }
   return files;
