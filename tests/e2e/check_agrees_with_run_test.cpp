@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/bbs_fixture.h"
+#include "support/door_user.h"
 #include "support/run_process.h"
 
 namespace tarvik::test {
@@ -20,9 +21,11 @@ TEST(CheckAgreesWithRun, AReadOnlySystemLogEndsARunThatBookedFilesWithError5) {
       "file|C:\\UP\\GAME.ZIP|100\n"
       "record|R| |15|4|1991|13|5|9|C:\\UP\\GAME.ZIP|A game\n");
   // The tests may run as root, who may write anything: the door's user is then another one.
-  std::vector<std::string> as;
-  if (geteuid() == 0) {
-    as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  std::string why;
+  std::optional<std::vector<std::string>> launcher = DoorUserLauncher(&why);
+  if (!launcher) GTEST_SKIP() << why;
+  std::vector<std::string> as = *launcher;
+  if (!as.empty()) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(board.dir.path())) {
       if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::others_all, fs::perm_options::add);
     }

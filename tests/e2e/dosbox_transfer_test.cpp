@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/bbs_fixture.h"
+#include "support/door_user.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -225,11 +226,6 @@ class DosTransfer : public ::testing::Test {
   int line_[2] = {-1, -1};
 };
 
-// Runs a program as the unprivileged user when the tests run as root, who may read anything.
-std::vector<std::string> AsDoorUser() {
-  if (geteuid() != 0) return {};
-  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-}
 
 TEST_F(DosTransfer, TheDoorBooksWhatTheDosProgramLogged) {
   Assemble(0);
@@ -505,12 +501,15 @@ TEST_F(DosTransfer, AProgramDosboxCannotStartIsNamedAsTheMistake) {
 }
 
 TEST_F(DosTransfer, AProgramTheDoorsUserCannotReadIsNamedAsTheMistake) {
+  std::string why;
+  std::optional<std::vector<std::string>> as = DoorUserLauncher(&why);
+  if (!as) GTEST_SKIP() << why;
   Assemble(0);
   fs::permissions(board_.dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
                                          fs::perms::others_exec);
   fs::permissions(board_.dir.path() / "BIMODEM" / "XFER.COM", fs::perms::none);
-  ProcessResult r = RunWrapper({}, "", AsDoorUser());
+  ProcessResult r = RunWrapper({}, "", *as);
   EXPECT_EQ(r.exit_code, 106) << r.output;
   EXPECT_NE(r.output.find("the door's user cannot read it"), std::string::npos) << r.output;
   ProcessOptions opts;
@@ -518,7 +517,7 @@ TEST_F(DosTransfer, AProgramTheDoorsUserCannotReadIsNamedAsTheMistake) {
   opts.env = {{"TARVIK_DRIVE_C", board_.dir.str()},
               {"TARVIK_DOSBOX_PROGRAM", "C:\\BIMODEM\\XFER.COM"},
               {"TARVIK_CONSOLE", "none"}};
-  std::vector<std::string> argv = AsDoorUser();
+  std::vector<std::string> argv = *as;
   argv.insert(argv.end(), {TarvikBinary(), "--check"});
   ProcessResult check = RunProcess(argv, opts);
   EXPECT_EQ(check.exit_code, 1) << check.output;

@@ -21,6 +21,7 @@
 #include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/caller_line.h"
+#include "support/door_user.h"
 #include "support/shared_board.h"
 #include "support/two_mounts.h"
 
@@ -162,11 +163,10 @@ void OpenToEveryone(const std::filesystem::path& board) {
 // and the listing stays as it was, after the uploads are booked, and the set-up check warns
 // of it. Root may write anything, so a root test runs the door as nobody.
 TEST(ManyNodes, AListingTheDoorMayOnlyReadKeepsItsCounterRules) {
-  std::vector<std::string> launcher;
-  if (geteuid() == 0) {
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv (util-linux) is missing";
-    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  }
+  std::string why;
+  std::optional<std::vector<std::string>> door_user = DoorUserLauncher(&why);
+  if (!door_user) GTEST_SKIP() << why;
+  std::vector<std::string> launcher = *door_user;
   for (bool share : {false, true}) {
     SCOPED_TRACE(share ? "NFS lock rules" : "local disk");
     BbsFixture board;

@@ -1,0 +1,26 @@
+#include "support/door_user.h"
+
+#include <unistd.h>
+
+#include "support/run_process.h"
+
+namespace tarvik::test {
+
+std::optional<std::vector<std::string>> DoorUserLauncher(std::string* why) {
+  if (geteuid() != 0) return std::vector<std::string>{};
+  if (access("/usr/bin/setpriv", X_OK) != 0) {
+    *why = "setpriv (util-linux) is missing";
+    return std::nullopt;
+  }
+  std::vector<std::string> launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                       "--clear-groups"};
+  std::vector<std::string> probe = launcher;
+  probe.insert(probe.end(), {"/usr/bin/test", "-x", std::string(TARVIK_BUILD_DIR) + "/tarvik"});
+  if (RunProcess(probe).exit_code != 0) {
+    *why = "the build's programs lie in a folder the unprivileged user cannot enter";
+    return std::nullopt;
+  }
+  return launcher;
+}
+
+}  // namespace tarvik::test
