@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "util/text.h"
 
@@ -18,6 +19,9 @@ struct DownloadEntry {
   // The path names a place on the board. One that does not (a ".." in it, a host path, a
   // link that leads elsewhere) is booked as a file that does not exist.
   bool OnBoard = true;
+  // The host path the name was judged by when it came from the transfer log, so that its file
+  // is looked up where it was judged to be; empty: found from Path.
+  std::string Host;
 };
 
 struct UploadEntry : DownloadEntry {

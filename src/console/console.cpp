@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <cassert>
+#include <string>
 
 #include "util/run_program.h"
 
@@ -34,10 +35,13 @@ void ConsoleGotoXY(uint8_t column, uint8_t row) {
 void ConsoleWrite(std::string_view text) {
   TheConsole().Write(text);
 }
+// One write with its line end, as one screen operation: one look for a Ctrl-Break and one
+// write to the terminal per line.
 void ConsoleWriteLine(std::string_view text) {
-  Console& c = TheConsole();
-  c.Write(text);
-  c.Write("\r\n");
+  std::string line;
+  line.reserve(text.size() + 2);
+  line.append(text).append("\r\n");
+  TheConsole().Write(line);
 }
 void ConsoleDelay(uint16_t milliseconds) {
   TheConsole().Delay(milliseconds);

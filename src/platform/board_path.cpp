@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -52,40 +53,46 @@ bool Inside(const std::string& place, const std::string& root) {
          place[root.size()] == '/';
 }
 
-// The working directory and the mapped drives' directories, links followed. A run asks for
-// every name of the transfer log: the answer is kept while the working directory and the
-// drive settings stay as they were, so each name costs only its own look-up.
-const std::vector<std::string>& BoardRoots() {
-  static std::string settings;
-  static std::vector<std::string> roots;
-  char cwd[PATH_MAX];
-  std::string now = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const char* root = std::getenv((std::string("TARVIK_DRIVE_") + letter).c_str());
-    now += '\0';
-    if (root != nullptr) now += root;
-  }
-  if (now == settings && !roots.empty()) return roots;
-  settings = now;
-  roots = {RealPlace(".")};
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (std::optional<std::string> root = DriveRoot(letter)) roots.push_back(RealPlace(*root));
-  }
-  return roots;
-}
-
 }  // namespace
 
-bool OnTheBoard(std::string_view dos_path) {
-  if (dos_path.empty() || dos_path[0] == '/' || HasParentComponent(dos_path)) return false;
-  ResolvedPath resolved = ResolveDosPath(dos_path);
-  if (resolved.drive_unmapped) return false;
-  std::string place = RealPlace(resolved.host);
-  if (place.empty()) return false;
-  for (const std::string& root : BoardRoots()) {
-    if (Inside(place, root)) return true;
+BoardPlaces::BoardPlaces() : roots_{RealPlace(".")} {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (std::optional<std::string> root = DriveRoot(letter)) roots_.push_back(RealPlace(*root));
   }
-  return false;
+}
+
+// A name that is no link (or not there yet) lies where its directory, links followed, puts
+// it; anything else is followed whole.
+std::string BoardPlaces::RealPlaceOf(const std::string& host) const {
+  std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return RealPlace(host);
+  std::string leaf = host.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return RealPlace(host);
+  struct stat st {};
+  if (lstat(host.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) {
+    return RealPlace(host);
+  }
+  std::string dir = host.substr(0, slash);
+  auto known = real_dirs_.find(dir);
+  if (known == real_dirs_.end()) known = real_dirs_.emplace(dir, RealPlace(dir)).first;
+  if (known->second.empty()) return {};
+  return (known->second == "/" ? "" : known->second) + "/" + leaf;
+}
+
+std::string BoardPlaces::HostPathOnBoard(std::string_view dos_path) const {
+  if (dos_path.empty() || dos_path[0] == '/' || HasParentComponent(dos_path)) return {};
+  ResolvedPath resolved = ResolveDosPath(dos_path);
+  if (resolved.drive_unmapped) return {};
+  std::string place = RealPlaceOf(resolved.host);
+  if (place.empty()) return {};
+  for (const std::string& root : roots_) {
+    if (Inside(place, root)) return resolved.host;
+  }
+  return {};
+}
+
+bool OnTheBoard(std::string_view dos_path) {
+  return !BoardPlaces().HostPathOnBoard(dos_path).empty();
 }
 
 }  // namespace tarvik

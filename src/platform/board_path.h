@@ -2,9 +2,31 @@
 // on the board, so that no name a caller can put in the log reaches the host's other files.
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik {
+
+// The board's places, every link followed: the working directory and each mapped drive's
+// directory, as they stand when this is made. A step that judges many names makes one and
+// asks it for each: each directory on their way is followed once, and a name in it costs one
+// look at the name itself.
+class BoardPlaces {
+ public:
+  BoardPlaces();
+  // The host path the DOS path leads to when it names a place on the board (see OnTheBoard),
+  // else empty. The path is the one that was judged: using it, not the DOS path resolved
+  // anew, keeps the answer for the file that was asked about.
+  std::string HostPathOnBoard(std::string_view dos_path) const;
+
+ private:
+  std::string RealPlaceOf(const std::string& host) const;
+
+  std::vector<std::string> roots_;
+  mutable std::map<std::string, std::string> real_dirs_;  // host directory -> links followed
+};
 
 // True when the DOS path names a place inside the directory of a mapped drive or inside the
 // working directory, every symbolic link on the way followed (a place that does not exist yet

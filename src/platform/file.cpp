@@ -49,13 +49,18 @@ DosError DosErrorFromErrno(int err, const std::string& host) {
 std::optional<FileInfo> LookupFile(std::string_view dos_path) {
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped || dos_path.empty()) return std::nullopt;
+  return LookupHostFile(p.host);
+}
+
+std::optional<FileInfo> LookupHostFile(const std::string& host_path) {
+  if (host_path.empty()) return std::nullopt;
   // A network or FUSE client would answer a plain stat() from its attribute cache, which
   // still holds a file that another machine has removed or replaced; forced, it asks its
   // server. A local file system answers as for stat().
   struct statx st {};
-  if (statx(AT_FDCWD, p.host.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
+  if (statx(AT_FDCWD, host_path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE, &st) != 0) {
     struct stat plain {};  // where statx is refused, as some sandboxes do
-    if ((errno != ENOSYS && errno != EPERM) || stat(p.host.c_str(), &plain) != 0) {
+    if ((errno != ENOSYS && errno != EPERM) || stat(host_path.c_str(), &plain) != 0) {
       return std::nullopt;
     }
     st.stx_mode = static_cast<uint16_t>(plain.st_mode);

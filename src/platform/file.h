@@ -19,6 +19,8 @@ struct FileInfo {
 
 // Looks a path up; hidden, system and read-only files count, a directory counts too.
 std::optional<FileInfo> LookupFile(std::string_view dos_path);
+// The same for a host path the DOS namespace has already resolved.
+std::optional<FileInfo> LookupHostFile(const std::string& host_path);
 
 enum class OpenMode {
   kRead,       // existing file, read only

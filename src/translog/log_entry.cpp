@@ -17,19 +17,22 @@ std::string LoggedDescription(const TransferLogRecord& record) {
   return description;
 }
 
-DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name) {
+DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name,
+                        const BoardPlaces& board) {
   DownloadEntry entry;
   entry.Date = FormatDate("dd-nnn-yy", DateFromDMY(record.Day(), record.Month(), record.Year()));
   entry.Time =
       FormatTime("hh:mm:ss", TimeFromHMS(record.Hours(), record.Minutes(), record.Seconds()));
   entry.Path = name;
-  entry.OnBoard = OnTheBoard(name);
+  entry.Host = board.HostPathOnBoard(name);
+  entry.OnBoard = !entry.Host.empty();
   return entry;
 }
 
 bool EntryFileSizeKB(const DownloadEntry& entry, int16_t& kb) {
   kb = 0;
-  return entry.OnBoard && FileSizeKB(entry.Path.str(), kb);
+  if (!entry.OnBoard) return false;
+  return entry.Host.empty() ? FileSizeKB(entry.Path.str(), kb) : HostFileSizeKB(entry.Host, kb);
 }
 
 }  // namespace tarvik

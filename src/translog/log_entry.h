@@ -7,6 +7,7 @@
 
 #include "board/transfer_lists.h"
 #include "board/transfer_log_record.h"
+#include "platform/board_path.h"
 
 namespace tarvik {
 
@@ -19,8 +20,10 @@ std::string LoggedName(const TransferLogRecord& record);
 // character that is a blank stays).
 std::string LoggedDescription(const TransferLogRecord& record);
 
-// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path, and whether it is on the board.
-DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name);
+// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path, and whether (and where) it is on
+// the board.
+DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name,
+                        const BoardPlaces& board);
 
 // The entry's file looked up as FileSizeKB does, but only where the caller's side may name
 // files: a path off the board is a file that is not found (kb becomes 0).

@@ -76,14 +76,14 @@ void Report(const TransferLogRecord& record, const std::string& name) {
   if (record.Status() == kDuplicate) ConsoleWriteLine(name + " was a Duplicate!");
 }
 
-void Store(const TransferLogRecord& record, const std::string& name) {
+void Store(const TransferLogRecord& record, const std::string& name, const BoardPlaces& board) {
   if (name.empty()) return;
   if (record.Direction() == kReceived) {
     UploadEntry& entry = g_run.Uploads[g_run.UploadCount++];
-    static_cast<DownloadEntry&>(entry) = MakeEntry(record, name);
+    static_cast<DownloadEntry&>(entry) = MakeEntry(record, name, board);
     entry.Description = LoggedDescription(record);
   } else if (record.Direction() == kSent) {
-    g_run.Downloads[g_run.DownloadCount++] = MakeEntry(record, name);
+    g_run.Downloads[g_run.DownloadCount++] = MakeEntry(record, name, board);
   }
 }
 
@@ -103,12 +103,13 @@ void ReadLog() {
   g_run.DownloadKB = 0;
   RecordFile& log = Logs().transfer_log;
   TransferLogRecord record;
+  BoardPlaces board;
   // Once either list is full the rest of the log is left unread, whatever its direction.
   while (!ListFull() && !log.AtEnd()) {
     log.Read(record.bytes());
     std::string name = LoggedName(record);
     if (record.Status() == kTransferred) {
-      Store(record, name);
+      Store(record, name, board);
     } else {
       Report(record, name);
     }

@@ -17,12 +17,19 @@ int16_t KBFromBytes(uint64_t bytes) {
   return static_cast<int16_t>(kb < kMax ? kb : kMax);
 }
 
+namespace {
+bool SizeKB(const std::optional<FileInfo>& info, int16_t& kb) {
+  kb = info ? KBFromBytes(info->size) : 0;
+  return info.has_value();
+}
+}  // namespace
+
 bool FileSizeKB(std::string_view path, int16_t& kb) {
-  kb = 0;
-  std::optional<FileInfo> info = LookupFile(path);
-  if (!info) return false;
-  kb = KBFromBytes(info->size);
-  return true;
+  return SizeKB(LookupFile(path), kb);
+}
+
+bool HostFileSizeKB(const std::string& host_path, int16_t& kb) {
+  return SizeKB(LookupHostFile(host_path), kb);
 }
 
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 // Files of fixed-size binary records: a read takes a whole record or is a short-read
-// failure (100); a write puts a whole record or is a short-write failure (101).
+// failure (100); a write puts a whole record or is a short-write failure (101). A file opened
+// for reading only is read a block at a time, so a long log or a byte-wise settings file
+// costs a few system calls rather than one per record.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +43,15 @@ class RecordFile {
   bool is_open() const { return file_.is_open(); }
 
  private:
+  // Fills the block read ahead when fewer than `wanted` of its bytes are left.
+  void ReadAhead(std::size_t wanted, const std::source_location& where);
+
   File file_;
   std::size_t record_size_ = 1;
-  uint64_t position_ = 0;  // in bytes
+  uint64_t position_ = 0;  // in bytes, as the records were taken
+  bool read_ahead_ = false;
+  std::vector<uint8_t> ahead_;  // bytes read from the file and not yet taken
+  std::size_t ahead_at_ = 0;
 };
 
 }  // namespace tarvik

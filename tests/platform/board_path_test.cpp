@@ -52,10 +52,17 @@ TEST(BoardPath, OnlyPlacesInsideTheDrivesAndTheWorkingDirectory) {
       {"C:\\UP\\L.ZIP", false},
       {"", false},
   };
-  for (const Case& t : cases) {
-    SCOPED_TRACE(t.dos);
-    EXPECT_EQ(OnTheBoard(t.dos), t.on_board);
+  // One judge for all names, as a step asks, gives each the verdict a judge of its own gives;
+  // the names are asked twice, so that a directory followed for one name serves the others.
+  BoardPlaces board;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& t : cases) {
+      SCOPED_TRACE(t.dos);
+      EXPECT_EQ(OnTheBoard(t.dos), t.on_board);
+      EXPECT_EQ(!board.HostPathOnBoard(t.dos).empty(), t.on_board);
+    }
   }
+  EXPECT_EQ(board.HostPathOnBoard("C:\\UP\\FOO.ZIP"), host / "board/up/foo.zip");
 }
 
 }  // namespace

@@ -41,6 +41,34 @@ TEST(RecordFile, TryReadAtTheEndIsNoFailure) {
   EXPECT_FALSE(f.TryRead(rec));
 }
 
+// Records read ahead a block at a time come out as the file holds them, across the blocks'
+// edges, and a seek or a read of the rest takes up exactly where the records left off.
+TEST(RecordFile, ReadingAheadKeepsEveryRecordInPlace) {
+  TempDir dir;
+  constexpr std::size_t kRecord = 236;  // no divisor of any block size
+  constexpr std::size_t kCount = 300;
+  std::string bytes;
+  for (std::size_t i = 0; i < kCount * kRecord + 5; ++i) bytes += static_cast<char>(i * 7 + i / 251);
+  dir.Write("log.dat", bytes);
+  RecordFile f;
+  ASSERT_EQ(RecordFile::Open(dir / "log.dat", kRecord, OpenMode::kRead, &f), kDosOk);
+  std::array<uint8_t, kRecord> rec{};
+  for (std::size_t n = 0; n < kCount; ++n) {
+    ASSERT_FALSE(f.AtEnd());
+    f.Read(rec);
+    ASSERT_EQ(std::string(rec.begin(), rec.end()), bytes.substr(n * kRecord, kRecord)) << n;
+  }
+  EXPECT_FALSE(f.AtEnd());  // five bytes are left: no record, yet not the end
+  EXPECT_EQ(RunStep([&] { f.Read(rec); }).failure_code, kDosShortRead);
+
+  f.Seek(150);
+  f.Read(rec);
+  EXPECT_EQ(std::string(rec.begin(), rec.end()), bytes.substr(150 * kRecord, kRecord));
+  std::vector<uint8_t> rest = f.ReadRest();
+  EXPECT_EQ(std::string(rest.begin(), rest.end()), bytes.substr(151 * kRecord));
+  EXPECT_TRUE(f.AtEnd());
+}
+
 TEST(RecordFile, RewritesARecordInPlace) {
   TempDir dir;
   dir.Write("r.dat", "aaabbbccc");
