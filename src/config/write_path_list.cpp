@@ -7,7 +7,7 @@
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
-#include "util/text_file.h"
+#include "platform/file.h"
 
 namespace tarvik {
 
@@ -30,6 +30,21 @@ bool NextArea(RecordFile& areas, AreaRecord& area) {
   return areas.TryRead(area.bytes()) && !area.IsEmpty();
 }
 
+namespace {
+
+// The list is written over the last run's in place and then cut to its length: it is read
+// once, by the transfer program, right after, and is made anew by every run, so nothing is
+// lost when a crash leaves it half written.
+void WriteWholeFile(std::string_view dos_path, const std::string& text) {
+  File out;
+  if (int err = File::Open(dos_path, OpenMode::kOverwrite, &out); err != kDosOk) Fail(err);
+  if (int err = out.Write(text.data(), text.size()); err != kDosOk) Fail(err);
+  if (int err = out.Truncate(text.size()); err != kDosOk) Fail(err);
+  if (int err = out.Close(); err != kDosOk) Fail(err);
+}
+
+}  // namespace
+
 // No tag of its own: a failure here is traced to the configuration reading before it.
 void WritePathList() {
   ConsoleWriteLine("Writing: " + g_run.PathListFile.str());
@@ -38,14 +53,13 @@ void WritePathList() {
     ConsoleWriteLine(kNoAreasMessage);
     EndRun();
   }
-  TextWriter list;
-  if (int err = TextWriter::Create(g_run.PathListFile, &list); err != kDosOk) Fail(err);
+  std::string list;
   AreaRecord area;
   while (NextArea(areas, area)) {
-    if (AreaPermitted(area, g_run.Caller)) list.WriteLine(area.AreaPath());
+    if (AreaPermitted(area, g_run.Caller)) list.append(area.AreaPath()).append("\r\n");
   }
   areas.Close();
-  list.Close();
+  WriteWholeFile(g_run.PathListFile, list);
 }
 
 }  // namespace tarvik

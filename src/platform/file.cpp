@@ -106,6 +106,9 @@ int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
     case OpenMode::kCreate:
       flags |= O_WRONLY | O_CREAT | O_TRUNC;
       break;
+    case OpenMode::kOverwrite:
+      flags |= O_WRONLY | O_CREAT;
+      break;
   }
   if (int injected = InjectedFault(FileOp::kOpen, p.host))
     return DosErrorFromErrno(injected, p.host);

@@ -26,6 +26,10 @@ enum class OpenMode {
   kRead,       // existing file, read only
   kReadWrite,  // existing file, read and write
   kCreate,     // create or empty, write only
+  // Create or open, write only, without emptying: the writer sets the length when done. A
+  // file emptied and written anew is flushed to disk when it is closed, on some file systems
+  // (ext4 among them), which a file read once right after it is written does not need.
+  kOverwrite,
 };
 
 // What OpenLocked does when the file is missing.

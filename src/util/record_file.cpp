@@ -19,14 +19,22 @@ int RecordFile::Open(std::string_view dos_path, std::size_t record_size, OpenMod
 }
 
 void RecordFile::ReadAhead(std::size_t wanted, const std::source_location& where) {
-  std::size_t left = ahead_.size() - ahead_at_;
+  std::size_t left = ahead_end_ - ahead_at_;
   if (left >= wanted) return;
-  ahead_.erase(ahead_.begin(), ahead_.begin() + static_cast<std::ptrdiff_t>(ahead_at_));
+  std::size_t size = std::max(wanted, kReadAheadBlock);
+  if (ahead_size_ < size) {
+    std::unique_ptr<uint8_t[]> bigger(new uint8_t[size]);
+    if (left > 0) std::memcpy(bigger.get(), ahead_.get() + ahead_at_, left);
+    ahead_ = std::move(bigger);
+    ahead_size_ = size;
+  } else if (left > 0) {
+    std::memmove(ahead_.get(), ahead_.get() + ahead_at_, left);
+  }
   ahead_at_ = 0;
-  ahead_.resize(left + std::max(wanted, kReadAheadBlock));
+  ahead_end_ = left;
   std::size_t got = 0;
-  int err = file_.Read(ahead_.data() + left, ahead_.size() - left, &got);
-  ahead_.resize(left + got);
+  int err = file_.Read(ahead_.get() + left, ahead_size_ - left, &got);
+  ahead_end_ += got;
   if (err != kDosOk) Fail(err, where);
 }
 
@@ -34,8 +42,8 @@ bool RecordFile::TryRead(std::span<uint8_t> record, std::source_location where) 
   std::size_t got = 0;
   if (read_ahead_) {
     ReadAhead(record_size_, where);
-    got = std::min(record_size_, ahead_.size() - ahead_at_);
-    std::memcpy(record.data(), ahead_.data() + ahead_at_, got);
+    got = std::min(record_size_, ahead_end_ - ahead_at_);
+    if (got > 0) std::memcpy(record.data(), ahead_.get() + ahead_at_, got);
     ahead_at_ += got;
   } else if (int err = file_.Read(record.data(), record_size_, &got); err != kDosOk) {
     Fail(err, where);
@@ -54,10 +62,10 @@ void RecordFile::Write(std::span<const uint8_t> record, std::source_location whe
 }
 
 std::vector<uint8_t> RecordFile::ReadRest(std::source_location where) {
-  std::vector<uint8_t> rest(ahead_.begin() + static_cast<std::ptrdiff_t>(ahead_at_), ahead_.end());
+  std::vector<uint8_t> rest;
+  if (ahead_) rest.assign(ahead_.get() + ahead_at_, ahead_.get() + ahead_end_);
   position_ += rest.size();
-  ahead_.clear();
-  ahead_at_ = 0;
+  ahead_at_ = ahead_end_ = 0;
   uint8_t chunk[4096];
   for (;;) {
     std::size_t got = 0;
@@ -76,15 +84,14 @@ void RecordFile::WriteBytes(std::span<const uint8_t> bytes, std::source_location
 
 void RecordFile::Seek(uint64_t index, std::source_location where) {
   position_ = index * record_size_;
-  ahead_.clear();
-  ahead_at_ = 0;
+  ahead_at_ = ahead_end_ = 0;
   if (int err = file_.Seek(position_); err != kDosOk) Fail(err, where);
 }
 
 bool RecordFile::AtEnd(std::source_location where) {
   if (read_ahead_) {
     ReadAhead(1, where);
-    return ahead_at_ == ahead_.size();
+    return ahead_at_ == ahead_end_;
   }
   uint64_t size = 0;
   if (int err = file_.Size(&size); err != kDosOk) Fail(err, where);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <source_location>
 #include <span>
 #include <string_view>
@@ -50,8 +51,12 @@ class RecordFile {
   std::size_t record_size_ = 1;
   uint64_t position_ = 0;  // in bytes, as the records were taken
   bool read_ahead_ = false;
-  std::vector<uint8_t> ahead_;  // bytes read from the file and not yet taken
+  // Bytes read from the file: [ahead_at_, ahead_end_) are not yet taken. Left uninitialised,
+  // so a small file costs no more memory than it fills.
+  std::unique_ptr<uint8_t[]> ahead_;
+  std::size_t ahead_size_ = 0;
   std::size_t ahead_at_ = 0;
+  std::size_t ahead_end_ = 0;
 };
 
 }  // namespace tarvik

@@ -96,6 +96,19 @@ TEST_F(WritePathListTest, NoQualifyingAreaGivesAnEmptyFileInPlaceOfTheOldOne) {
   EXPECT_EQ(PathList(), "");
 }
 
+// The list is written over the old one in place: an old list longer than the new one leaves
+// none of its tail, and one shorter is simply overwritten.
+TEST_F(WritePathListTest, TheNewListReplacesAnOldOneOfAnyLength) {
+  SetCaller(100, {0, 0, 0, 0});
+  dir.Write("Files.RA", MakeFilesRa({{"One", "C:\\ONE", 10, {}}}));
+  for (const char* old : {"C:\\A\r\nC:\\MUCH\\LONGER\\THAN\\THE\\NEW\\ONE\r\n", "X", ""}) {
+    SCOPED_TRACE(old);
+    dir.Write("BIMODEM/PATHS.LST", old);
+    ASSERT_TRUE(RunStep(WritePathList).returned());
+    EXPECT_EQ(PathList(), CrLfLines({"C:\\ONE"}));
+  }
+}
+
 TEST_F(WritePathListTest, WritingFollowsTheLastProgressTextOnRowOne) {
   SetCaller(100, {0, 0, 0, 0});
   dir.Write("Files.RA", MakeFilesRa({}));

@@ -122,7 +122,9 @@ class Bench {
     for (std::size_t i = 1; i < counts_.size(); ++i)
       keys.push_back(std::string("n").append(std::to_string(counts_[i])));
     keys.push_back("cpu" + std::to_string(counts_.back()));
-    for (const char* key : {"bigdir", "start", "flood", "idle", "echo"}) keys.push_back(key);
+    for (const char* key : {"bigdir", "start", "start-least", "flood", "idle", "echo"}) {
+      keys.push_back(key);
+    }
     for (const char* line : {"plain", "telnet"}) {
       for (const char* way : {"up", "down"}) keys.push_back(std::string(way) + "-" + line);
     }
@@ -155,11 +157,34 @@ class Bench {
     return r;
   }
 
+  // The door's command for the run `name`: TARVIK_BENCH_WRAP (words split at blanks) goes in
+  // front of it, for the runs TARVIK_BENCH_WRAP_RUN names or for all, so that a profiler can
+  // watch the door's own runs (see README).
+  static std::vector<std::string> DoorCommand(const std::string& name) {
+    std::vector<std::string> argv;
+    const char* wrap = std::getenv("TARVIK_BENCH_WRAP");
+    const char* only = std::getenv("TARVIK_BENCH_WRAP_RUN");
+    if (wrap != nullptr && (only == nullptr || name == only)) {
+      std::string word;
+      for (const char* c = wrap;; ++c) {
+        if (*c != ' ' && *c != '\0') {
+          word += *c;
+          continue;
+        }
+        if (!word.empty()) argv.push_back(word);
+        word.clear();
+        if (*c == '\0') break;
+      }
+    }
+    argv.push_back(test::TarvikBinary());
+    return argv;
+  }
+
   Measured Door(const Transfer& t, const std::string& name) {
     board_.Reset();
     test::ProcessOptions options = board_.Prepare(t, name + ".SCN");
-    Measured m =
-        RunTimed({test::TarvikBinary()}, options, screen_.terminal_fd(), Watch::kTimeAndMemory);
+    std::vector<std::string> argv = DoorCommand(name);
+    Measured m = RunTimed(argv, options, screen_.terminal_fd(), Watch::kTimeAndMemory);
     board_.CheckRunEnded(m.exit_code, "the door's run " + name);
     if (!board_.Booked(t)) {
       // Show why: the same run again with the local screen in a file.
@@ -277,9 +302,14 @@ class Bench {
     std::string mark = std::string(TARVIK_BUILD_DIR) + "/tarvik-bench-start";
     board_.UseTransferProgram(mark);
     board_.Reset();
+    Row& least = R("start-least", "start-up to the transfer program, against a bare launcher",
+                   "us");
     for (int i = 0; i < 10; ++i) {
-      r.door.push_back(StartToTransfer({test::TarvikBinary()}));
+      double door = StartToTransfer(DoorCommand("START"));
+      r.door.push_back(door);
       r.floor.push_back(StartToTransfer({mark, "/\x10", "T$R$V$K.TMP"}));
+      least.door.push_back(door);
+      least.floor.push_back(StartToTransfer({mark, "--launch", mark, "/\x10", "T$R$V$K.TMP"}));
     }
     board_.UseTransferProgram("");
   }

@@ -1,14 +1,30 @@
 // The start-up floor: a program that does nothing but note the moment it began on the
 // monotonic clock every process shares, in the file TARVIK_SIM_STARTED names. It is linked
 // statically, so its own start costs the least a program's start can.
+//
+// With --launch PROGRAM ARGS... it is instead the least a door can be: a program that only
+// starts another and waits for it, so that the door's start-up can also be set against the
+// two process starts any door's holds.
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-int main() {
+extern char** environ;
+
+int main(int argc, char** argv) {
+  if (argc > 2 && strcmp(argv[1], "--launch") == 0) {
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) return 127;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const char* path = getenv("TARVIK_SIM_STARTED");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "support/temp_dir.h"
@@ -79,15 +81,67 @@ LocalScreen::~LocalScreen() {
   close(master_);
 }
 
+namespace {
+
+// The bench's environment with the options' changes.
+std::vector<std::string> ChildEnvironment(const test::ProcessOptions& options) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    std::size_t eq = entry.find('=');
+    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      env[name] = *value;
+    } else {
+      env.erase(name);
+    }
+  }
+  std::vector<std::string> out;
+  for (const auto& [name, value] : env) out.push_back(name + "=" + value);
+  return out;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Started as a board starts a door, with a spawn that does not copy the bench: a fork of the
+// bench would cost with the bench's own size, and every figure that counts a start would
+// carry that cost.
+pid_t Spawn(const std::vector<std::string>& argv, const test::ProcessOptions& options,
+            int stdio_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, stdio_fd, fd);
+  for (auto [child_fd, parent_fd] : options.inherit) {
+    posix_spawn_file_actions_adddup2(&actions, parent_fd, child_fd);
+  }
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = ChildEnvironment(options);
+  std::vector<char*> arg_ptrs = Pointers(args);
+  std::vector<char*> env_ptrs = Pointers(env);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, arg_ptrs[0], &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Check(rc == 0, "spawn");
+  return pid;
+}
+
+}  // namespace
+
 TimedProcess::TimedProcess(const std::vector<std::string>& argv,
                            const test::ProcessOptions& options, int stdio_fd, Watch watch) {
-  started_ = Clock::now();
-  pid_ = fork();
-  Check(pid_ >= 0, "fork");
-  if (pid_ == 0) {
-    for (int fd = 0; fd <= 2; ++fd) dup2(stdio_fd, fd);
-    test::ExecInChild(argv, options);
+  for (auto [child_fd, parent_fd] : options.inherit) {
+    Check(child_fd != parent_fd, "a descriptor inherited under its own number");
   }
+  started_ = Clock::now();
+  pid_ = Spawn(argv, options, stdio_fd);
   if (watch == Watch::kTimeAndMemory) {
     sampling_ = true;
     std::string name = std::filesystem::path(argv[0]).filename().string().substr(0, 15);
