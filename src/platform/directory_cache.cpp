@@ -248,6 +248,11 @@ class DirectoryCache {
 }  // namespace
 
 std::string MatchDirectoryEntry(const std::string& dir, std::string_view name) {
+  // An entry of exactly that name wins, and asked for by name it needs no look at the others:
+  // the directory is read (and kept) only for a name that must be matched by letter case.
+  std::string exact = dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+  struct stat st {};
+  if (!name.empty() && lstat(exact.c_str(), &st) == 0) return std::string(name);
   static DirectoryCache* cache = new DirectoryCache;  // lives to the end, for exit steps too
   return cache->Match(dir, name);
 }

@@ -11,8 +11,8 @@
 namespace tarvik {
 
 // The entry of host directory `dir` ("" for the working directory) that `name` stands for:
-// an exact match first, else the first entry that matches without regard to letter case,
-// else the name as written.
+// an exact match first (asked of the file system directly), else the first entry that
+// matches without regard to letter case, else the name as written.
 std::string MatchDirectoryEntry(const std::string& dir, std::string_view name);
 
 }  // namespace tarvik
