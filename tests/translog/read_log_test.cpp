@@ -11,6 +11,7 @@
 #include "support/recording_console.h"
 #include "support/step_outcome.h"
 #include "support/temp_dir.h"
+#include "translog/log_entry.h"
 #include "translog/transfer_log.h"
 
 namespace tarvik {
@@ -91,6 +92,30 @@ TEST_F(ReadLogTest, StoresTransferredFilesInTheirListsInLogOrder) {
   EXPECT_EQ(g_run.DownloadKB, 0);
   EXPECT_TRUE(g_run.Uploads[2].Path.empty());
   EXPECT_EQ(console.written, "");
+}
+
+// Each name is judged once, as it is read: on the board it keeps the host path it was judged
+// by, and its file is looked up there later; off the board it is a file that is not there.
+TEST_F(ReadLogTest, EachEntryIsLookedUpWhereItWasJudgedToBe) {
+  dir.Write("up/foo.zip", std::string(2048, 'z'));
+  ASSERT_TRUE(Read(LogOf({{.name = "c:\\up\\foo.zip"},
+                          {.direction = 'S', .name = "..\\outside.zip"},
+                          {.direction = 'S', .name = "c:\\up\\foo.zip"}}))
+                  .returned());
+  ASSERT_EQ(g_run.DownloadCount, 2);
+  EXPECT_EQ(g_run.Uploads[0].Host, (dir / "up/foo.zip"));
+  EXPECT_FALSE(g_run.Downloads[0].OnBoard);
+  EXPECT_TRUE(g_run.Downloads[0].Host.empty());
+  int16_t kb = -1;
+  EXPECT_FALSE(EntryFileSizeKB(g_run.Downloads[0], kb));
+  EXPECT_EQ(kb, 0);
+  // The judged file is the one looked up, whatever the DOS name would resolve to by then.
+  dir.Write("elsewhere.zip", std::string(5120, 'e'));
+  g_run.Downloads[1].Host = dir / "elsewhere.zip";
+  EXPECT_TRUE(EntryFileSizeKB(g_run.Uploads[0], kb));
+  EXPECT_EQ(kb, 2);
+  EXPECT_TRUE(EntryFileSizeKB(g_run.Downloads[1], kb));
+  EXPECT_EQ(kb, 5);
 }
 
 TEST_F(ReadLogTest, DateAndTimeComeFromTheRecordBytes) {
