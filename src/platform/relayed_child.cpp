@@ -27,6 +27,7 @@ constexpr auto kGrace = std::chrono::seconds(3);
 // started may keep them open after it ends).
 constexpr auto kReapEvery = std::chrono::milliseconds(50);
 constexpr auto kGather = std::chrono::microseconds(200);
+constexpr std::size_t kGathered = 16384;
 
 // One descriptor of ours, closed by ownership.
 class Fd {
@@ -90,7 +91,7 @@ class Relay {
     // The child is gone: what it wrote last still goes to the caller.
     auto until = std::chrono::steady_clock::now() + kGrace;
     while (child_.get() >= 0 && std::chrono::steady_clock::now() < until) {
-      if (!ReadChild()) break;
+      if (ReadChild() == 0) break;
     }
     while (!to_line_.empty() && !line_.Lost() && std::chrono::steady_clock::now() < until) {
       WriteLine();
@@ -126,7 +127,7 @@ class Relay {
     if (streaming_) std::this_thread::sleep_for(kGather);
     // With the child's ends closed it is about to be reaped: look for it again soon.
     Ready ready = Wait(child_.get() < 0 && report_.get() < 0 ? 5 : 200);
-    streaming_ = false;
+    std::size_t moved = 0;
     if (ready.line && to_child_.size() < kChunk && !line_.Lost()) {
       uint8_t buf[kChunk];
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
@@ -134,12 +135,15 @@ class Relay {
         to_child_ += line_.Decode({buf, n});
         caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
-        streaming_ = true;
+        moved += n;
       }
     }
     WriteChild();
-    if (ready.child && to_line_.size() < kChunk && ReadChild()) streaming_ = true;
+    if (ready.child && to_line_.size() < kChunk) moved += ReadChild();
     WriteLine();
+    // A pass that found a good block waiting goes straight on; one that found a few bytes
+    // waits for more to gather.
+    streaming_ = moved > 0 && moved < kGathered;
     if (ready.report) DrainReport();
   }
 
@@ -156,18 +160,18 @@ class Relay {
     }
   }
 
-  // False when nothing more will come from the child.
-  bool ReadChild() {
-    if (child_.get() < 0) return false;
+  // The bytes read from the child; 0 when none are there or nothing more will come.
+  std::size_t ReadChild() {
+    if (child_.get() < 0) return 0;
     char buf[kChunk];
     ssize_t n = read(child_.get(), buf, sizeof buf);
     if (n > 0) {
       to_line_ += line_.Encode(std::string_view(buf, static_cast<std::size_t>(n)));
-      return true;
+      return static_cast<std::size_t>(n);
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
     child_.Close();
-    return false;
+    return 0;
   }
 
   void WriteLine() {
