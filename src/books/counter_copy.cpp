@@ -1,0 +1,99 @@
+#include "books/counter_copy.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "books/counter_rule.h"
+#include "util/line_end.h"
+
+namespace tarvik {
+
+NameHeads::NameHeads(const std::vector<std::string>& names) {
+  for (const std::string& n : names) width_ = std::min(width_, n.size());
+  for (const std::string& n : names) heads_.push_back(Head(n));
+  std::sort(heads_.begin(), heads_.end());
+  for (uint64_t head : heads_) filter_[Slot(head) / 64] |= uint64_t{1} << (Slot(head) % 64);
+}
+
+uint64_t NameHeads::Head(std::string_view s) const {
+  uint64_t head = 0;
+  std::memcpy(&head, s.data(), width_);
+  return head;
+}
+
+bool NameHeads::Listed(uint64_t head) const {
+  return std::binary_search(heads_.begin(), heads_.end(), head);
+}
+
+bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
+                   const NameHeads& heads, std::string* raised) {
+  if (!heads.MayBegin(line)) return false;
+  // A plain prefix test: letter case counts, and 'READ' also matches 'README.TXT'.
+  auto first = std::find_if(names.begin(), names.end(),
+                            [&](const std::string& n) { return line.starts_with(n); });
+  if (first == names.end()) return false;
+  raised->assign(line);
+  for (auto name = first; name != names.end(); ++name) {
+    if (!raised->starts_with(*name)) continue;
+    *raised = RaiseCounter(*raised);
+  }
+  return true;
+}
+
+namespace {
+void Put(CopyOut& out, const char* p, std::size_t n) {
+  if (n > 0) out.Put(std::string_view(p, n));
+}
+}  // namespace
+
+CounterCopy::CounterCopy(std::vector<std::string> names)
+    : names_(std::move(names)), heads_(names_) {}
+
+std::size_t CounterCopy::Take(std::string_view block, bool last, CopyOut& out) {
+  if (past_end_mark_) {
+    Put(out, block.data(), block.size());
+    return block.size();
+  }
+  const char* p = block.data();
+  const std::size_t n = block.size();
+  std::size_t kept = 0;  // the start of the lines carried over as they stand, not yet copied
+  std::size_t at = 0;    // the start of the next line
+  LineEnds ends(p, n);
+  while (at < n) {
+    std::size_t end = ends.Next(at);
+    if (end == n && !last) break;
+    if (end < n && p[end] == kEndMark && end == at) {
+      Put(out, p + kept, at - kept);
+      Put(out, p + at, n - at);
+      past_end_mark_ = true;
+      return n;
+    }
+    std::size_t next = end;  // where the line after this one begins
+    bool cr_lf = false;
+    if (end < n && p[end] == kCR) {
+      if (end + 1 == n && !last) break;
+      cr_lf = end + 1 < n && p[end + 1] == kLF;
+      next = end + (cr_lf ? 2 : 1);
+    } else if (end < n && p[end] == kLF) {
+      next = end + 1;
+    }
+    // An end mark ends its line and stays, to be met as the next line's start.
+    std::string_view line(p + at, end - at);
+    if (heads_.MayBegin(line) && RaiseForNames(line, names_, heads_, &raised_)) {
+      Put(out, p + kept, at - kept);
+      out.Put(raised_);
+      out.Put("\r\n");
+      kept = next;
+    } else if (!cr_lf) {
+      Put(out, p + kept, end - kept);
+      out.Put("\r\n");
+      kept = next;
+    }
+    at = next;
+  }
+  Put(out, p + kept, at - kept);
+  return at;
+}
+
+}  // namespace tarvik
