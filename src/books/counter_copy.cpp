@@ -42,55 +42,70 @@ bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
 }
 
 namespace {
+
 void Put(CopyOut& out, const char* p, std::size_t n) {
   if (n > 0) out.Put(std::string_view(p, n));
 }
+
+// Where a line that ends at `end` (a line end, or the block's end) is followed by the next.
+struct LineEnding {
+  std::size_t next;
+  bool cr_lf;  // ends in CR LF, as the copy writes every line
+};
+
+// False while the line is unfinished: its end, or the LF after its CR, may be in the bytes not
+// yet read. An end mark ends its line and stays, to be met as the next line's start.
+bool EndingAt(std::string_view block, std::size_t end, bool last, LineEnding* ending) {
+  const std::size_t n = block.size();
+  *ending = {end, false};
+  if (end == n) return last;
+  if (block[end] == kLF) ending->next = end + 1;
+  if (block[end] != kCR) return true;
+  if (end + 1 == n) {
+    ending->next = n;
+    return last;
+  }
+  ending->cr_lf = block[end + 1] == kLF;
+  ending->next = end + (ending->cr_lf ? 2 : 1);
+  return true;
+}
+
 }  // namespace
 
 CounterCopy::CounterCopy(std::vector<std::string> names)
     : names_(std::move(names)), heads_(names_) {}
 
 std::size_t CounterCopy::Take(std::string_view block, bool last, CopyOut& out) {
-  if (past_end_mark_) {
-    Put(out, block.data(), block.size());
-    return block.size();
-  }
   const char* p = block.data();
   const std::size_t n = block.size();
+  if (past_end_mark_) {
+    Put(out, p, n);
+    return n;
+  }
   std::size_t kept = 0;  // the start of the lines carried over as they stand, not yet copied
   std::size_t at = 0;    // the start of the next line
   LineEnds ends(p, n);
   while (at < n) {
     std::size_t end = ends.Next(at);
-    if (end == n && !last) break;
-    if (end < n && p[end] == kEndMark && end == at) {
-      Put(out, p + kept, at - kept);
-      Put(out, p + at, n - at);
+    if (end == at && p[end] == kEndMark) {
+      Put(out, p + kept, n - kept);
       past_end_mark_ = true;
       return n;
     }
-    std::size_t next = end;  // where the line after this one begins
-    bool cr_lf = false;
-    if (end < n && p[end] == kCR) {
-      if (end + 1 == n && !last) break;
-      cr_lf = end + 1 < n && p[end + 1] == kLF;
-      next = end + (cr_lf ? 2 : 1);
-    } else if (end < n && p[end] == kLF) {
-      next = end + 1;
-    }
-    // An end mark ends its line and stays, to be met as the next line's start.
+    LineEnding ending;
+    if (!EndingAt(block, end, last, &ending)) break;
     std::string_view line(p + at, end - at);
     if (heads_.MayBegin(line) && RaiseForNames(line, names_, heads_, &raised_)) {
       Put(out, p + kept, at - kept);
       out.Put(raised_);
       out.Put("\r\n");
-      kept = next;
-    } else if (!cr_lf) {
+      kept = ending.next;
+    } else if (!ending.cr_lf) {
       Put(out, p + kept, end - kept);
       out.Put("\r\n");
-      kept = next;
+      kept = ending.next;
     }
-    at = next;
+    at = ending.next;
   }
   Put(out, p + kept, at - kept);
   return at;
