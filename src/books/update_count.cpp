@@ -17,6 +17,7 @@
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
+#include "util/text_file.h"
 
 namespace tarvik {
 
@@ -28,16 +29,17 @@ struct DirectoryDownloads {
   std::vector<std::string> names;
 };
 
-// A listing is read in one block where it fits one of at most this size, and its copy written
-// in blocks of the same size: a few system calls per listing, and a door well within its memory.
-constexpr std::size_t kLargestBlock = std::size_t{1024} << 10;
+// A listing is read, and its copy written, in blocks of the listing's size up to the one text
+// files use. Larger blocks save a few system calls but cost more than those: the door is a
+// short-lived process, so each page of a block is a fresh page the kernel must fault in, and
+// a block that outgrows the processor's cache is read from memory three times over.
 constexpr std::size_t kSmallestBlock = std::size_t{4} << 10;
 
 std::size_t BlockFor(File& listing) {
   uint64_t size = 0;
   if (int err = listing.Size(&size); err != kDosOk) Fail(err);
   return static_cast<std::size_t>(
-      std::clamp<uint64_t>(size, kSmallestBlock, kLargestBlock));
+      std::clamp<uint64_t>(size, kSmallestBlock, kListingBufferSize));
 }
 
 // Bytes read from a listing, its unfinished last line kept at the front for the next read. A
@@ -96,8 +98,9 @@ class ListingWriter final : public CopyOut {
   }
 
  private:
-  // Long enough that writing it alone costs less than copying it.
-  static constexpr std::size_t kStraightRun = std::size_t{64} << 10;
+  // Long enough that writing it alone costs less than copying it: with sparse downloads the
+  // block read goes to the file as it is, with dense ones the pieces are gathered.
+  static constexpr std::size_t kStraightRun = kListingBufferSize / 2;
 
   void WriteAll(std::string_view bytes) {
     if (bytes.empty()) return;
