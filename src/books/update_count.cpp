@@ -29,10 +29,9 @@ struct DirectoryDownloads {
   std::vector<std::string> names;
 };
 
-// A listing is read, and its copy written, in blocks of the listing's size up to the one text
-// files use. Larger blocks save a few system calls but cost more than those: the door is a
-// short-lived process, so each page of a block is a fresh page the kernel must fault in, and
-// a block that outgrows the processor's cache is read from memory three times over.
+// A listing is read, and its copy written, in blocks of the listing's size up to the size text
+// files use. Larger blocks save a few system calls but cost the door more than those: it is a
+// short-lived process, so every page of a block is a fresh page the kernel must fault in.
 constexpr std::size_t kSmallestBlock = std::size_t{4} << 10;
 
 std::size_t BlockFor(File& listing) {
