@@ -18,7 +18,12 @@ NameHeads::NameHeads(const std::vector<std::string>& names) {
 
 uint64_t NameHeads::Head(std::string_view s) const {
   uint64_t head = 0;
-  std::memcpy(&head, s.data(), width_);
+  // The usual width as a constant, so that this is one load and not a copy call per line.
+  if (width_ == sizeof head) {
+    std::memcpy(&head, s.data(), sizeof head);
+  } else {
+    std::memcpy(&head, s.data(), width_);
+  }
   return head;
 }
 
