@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "books/books_steps.h"
-#include "books/counter_rule.h"
+#include "books/counter_copy.h"
 #include "books/listing.h"
 #include "console/console.h"
 #include "platform/file.h"
@@ -28,65 +29,104 @@ struct DirectoryDownloads {
   std::vector<std::string> names;
 };
 
-// A quick test that rules out nearly every line no name can match, as a long listing has
-// few of them: a name that begins a line shares its first `width_` bytes with it, `width_`
-// being at most eight and at most the shortest name's length.
-class NameHeads {
+// A listing is read, and its copy written, in blocks of the listing's size up to the size text
+// files use. Larger blocks save a few system calls but cost the door more than those: it is a
+// short-lived process, so every page of a block is a fresh page the kernel must fault in.
+constexpr std::size_t kSmallestBlock = std::size_t{4} << 10;
+
+std::size_t BlockFor(File& listing) {
+  uint64_t size = 0;
+  if (int err = listing.Size(&size); err != kDosOk) Fail(err);
+  return static_cast<std::size_t>(
+      std::clamp<uint64_t>(size, kSmallestBlock, kListingBufferSize));
+}
+
+// Bytes read from a listing, its unfinished last line kept at the front for the next read. A
+// line longer than the block doubles it: a listing line is never cut by a counter update.
+class ListingBlock {
  public:
-  explicit NameHeads(const std::vector<std::string>& names) {
-    for (const std::string& n : names) width_ = std::min(width_, n.size());
-    for (const std::string& n : names) heads_.push_back(Head(n));
-    std::sort(heads_.begin(), heads_.end());
+  explicit ListingBlock(std::size_t size)
+      : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+  // Reads on after what is held; false once the listing has no more bytes.
+  bool ReadFrom(File& listing) {
+    if (held_ == size_) Grow();
+    std::size_t got = 0;
+    if (int err = listing.Read(bytes_.get() + held_, size_ - held_, &got); err != kDosOk) Fail(err);
+    held_ += got;
+    return got > 0;
   }
-  bool MayBegin(std::string_view line) const {
-    return line.size() >= width_ && std::binary_search(heads_.begin(), heads_.end(), Head(line));
+  std::string_view held() const { return std::string_view(bytes_.get(), held_); }
+  void Drop(std::size_t taken) {
+    held_ -= taken;
+    std::memmove(bytes_.get(), bytes_.get() + taken, held_);
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  void Grow() {
+    auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+    std::memcpy(larger.get(), bytes_.get(), held_);
+    bytes_ = std::move(larger);
+    size_ *= 2;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+  std::size_t held_ = 0;
+};
+
+// The copy's writer: short pieces gather in a buffer written a block at a time, a long run of
+// unchanged lines goes from the block read straight to the file, not copied on the way.
+class ListingWriter final : public CopyOut {
+ public:
+  ListingWriter(File& file, std::size_t block) : file_(file), block_(block) {
+    gathered_.reserve(block);
+  }
+  void Put(std::string_view piece) override {
+    if (piece.size() >= kStraightRun) {
+      Flush();
+      WriteAll(piece);
+      return;
+    }
+    gathered_.append(piece);
+    if (gathered_.size() >= block_) Flush();
+  }
+  void Flush() {
+    WriteAll(gathered_);
+    gathered_.clear();
   }
 
  private:
-  uint64_t Head(std::string_view s) const {
-    uint64_t head = 0;
-    std::memcpy(&head, s.data(), width_);
-    return head;
+  // Long enough that writing it alone costs less than copying it: with sparse downloads the
+  // block read goes to the file as it is, with dense ones the pieces are gathered.
+  static constexpr std::size_t kStraightRun = kListingBufferSize / 2;
+
+  void WriteAll(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (int err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err);
   }
 
-  std::size_t width_ = sizeof(uint64_t);
-  std::vector<uint64_t> heads_;
+  File& file_;
+  std::size_t block_;
+  std::string gathered_;
 };
 
-// The line after every matching name's counter rule, in order, each name tested on the line
-// as the rules before it left it: byte for byte what one rewrite per download gives. A line
-// that no name matches as it stands is matched by none at all.
-bool RaiseForNames(std::string_view line, const std::vector<std::string>& names,
-                   const NameHeads& heads, std::string* raised) {
-  if (!heads.MayBegin(line)) return false;
-  // A plain prefix test: letter case counts, and 'READ' also matches 'README.TXT'.
-  auto first = std::find_if(names.begin(), names.end(),
-                            [&](const std::string& n) { return line.starts_with(n); });
-  if (first == names.end()) return false;
-  raised->assign(line);
-  for (auto name = first; name != names.end(); ++name) {
-    if (!raised->starts_with(*name)) continue;
-    *raised = RaiseCounter(*raised);
+// Copies the listing into `fresh` with the counters of `names` raised, and syncs the copy.
+// Whatever follows the end mark (the mark included) is carried over unchanged: readers that
+// stop at the mark see what they saw before, and nothing is lost.
+void CopyRaising(File& listing, const std::string& fresh, const std::vector<std::string>& names) {
+  File out;
+  if (int err = File::Open(fresh, OpenMode::kCreate, &out); err != kDosOk) Fail(err);
+  CounterCopy copy(names);
+  ListingBlock block(BlockFor(listing));
+  ListingWriter writer(out, block.size());
+  for (bool more = true; more;) {
+    more = block.ReadFrom(listing);
+    block.Drop(copy.Take(block.held(), !more, writer));
   }
-  return true;
-}
-
-// Copies the listing into `fresh` with the counters of `names` raised. Whatever follows the
-// end mark (the mark included) is carried over unchanged: readers that stop at the mark see
-// what they saw before, and nothing is lost.
-void CopyRaising(TextReader& in, const std::string& fresh, const std::vector<std::string>& names) {
-  TextWriter out;
-  if (int err = TextWriter::Create(fresh, &out); err != kDosOk) Fail(err);
-  std::string_view line;
-  std::string raised;
-  NameHeads heads(names);
-  // Long lines are carried whole: a listing line is never cut by a counter update.
-  while (in.NextLine(&line)) {
-    out.WriteLine(RaiseForNames(line, names, heads, &raised) ? std::string_view(raised) : line);
-  }
-  out.Write(in.TakeRest());
-  out.Sync();
-  out.Close();
+  writer.Flush();
+  if (int err = out.Sync(); err != kDosOk) Fail(err);
+  if (int err = out.Close(); err != kDosOk) Fail(err);
 }
 
 // Rewrites the directory's Files.BBS with its downloads' counters raised. The listing stays locked
@@ -101,10 +141,9 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
   // be read must not lose its download silently.
   if (err == kDosFileNotFound || err == kDosPathNotFound) return;
   if (err != kDosOk) Fail(err);
-  TextReader in = TextReader::Over(std::move(locked));
   try {
     if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
-    CopyRaising(in, fresh, downloads.names);
+    CopyRaising(locked, fresh, downloads.names);
     if (int ren = RenameReplacing(fresh, listing); ren != kDosOk) Fail(ren);
   } catch (const RunFailure&) {
     // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
@@ -113,7 +152,7 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
     throw;
   }
   // Closing releases the lock, now that the new listing is in place.
-  in.Close();
+  if (int err = locked.Close(); err != kDosOk) Fail(err);
 }
 
 // The downloads grouped by directory, in the order each directory first appears; *group_of

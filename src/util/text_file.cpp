@@ -1,42 +1,9 @@
 #include "util/text_file.h"
 
-#include <cstdint>
-#include <cstring>
-
+#include "util/line_end.h"
 #include "util/run_end.h"
 
 namespace tarvik {
-namespace {
-constexpr char kCR = 13;
-constexpr char kLF = 10;
-constexpr char kEndMark = 0x1A;
-
-// A word with every byte set to `b`.
-constexpr uint64_t Repeated(uint8_t b) {
-  return 0x0101010101010101ull * b;
-}
-
-// True when some byte of `w` is zero.
-constexpr bool HasZeroByte(uint64_t w) {
-  return ((w - Repeated(1)) & ~w & Repeated(0x80)) != 0;
-}
-
-// The offset of the first CR, LF or end mark in p[0, n), or n: eight bytes at a time, as a
-// long listing's copy looks at every byte.
-std::size_t LineEnd(const char* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (HasZeroByte(w ^ Repeated(kCR)) || HasZeroByte(w ^ Repeated(kLF)) ||
-        HasZeroByte(w ^ Repeated(kEndMark))) {
-      break;
-    }
-  }
-  while (i < n && p[i] != kCR && p[i] != kLF && p[i] != kEndMark) ++i;
-  return i;
-}
-}  // namespace
 
 int TextReader::Open(std::string_view dos_path, TextReader* out) {
   *out = TextReader();
@@ -93,7 +60,7 @@ bool TextReader::NextLine(std::string_view* line, std::source_location where) {
   for (Fill(where); !eof_; Fill(where)) {
     const char* start = buf_.data() + pos_;
     std::size_t avail = len_ - pos_;
-    std::size_t i = LineEnd(start, avail);
+    std::size_t i = FindLineEnd(start, avail);
     if (i == avail) {
       if (!spilled) long_line_.clear();
       spilled = true;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "books/books_step_fixture.h"
 #include "books/books_steps.h"
+#include "books/counter_reference.h"
 #include "platform/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/step_outcome.h"
@@ -183,6 +185,25 @@ TEST_F(UpdateCountTest, NoDownloadsNoWord) {
   ASSERT_TRUE(RunStep(UpdateCount).returned());
   EXPECT_EQ(console.written, "");
   EXPECT_EQ(dir.Read("FILES/FILES.BBS"), "FOO.ZIP       x\r\n\x1A");
+}
+
+// Listings of some megabytes, so lines, line end pairs and matching lines straddle the
+// blocks the door reads and writes, and one line is longer than any block.
+TEST_F(UpdateCountTest, LongListingsComeOutAsTheLineByLineRuleHasThem) {
+  for (const std::string& name : test::RandomListingNames()) AddDownload("C:\\FILES\\" + name);
+  std::mt19937 random(1991);
+  std::vector<std::string> listings = {
+      test::RandomListing(random, 90000, false) + "A [3] " + std::string(2300000, 'z') +
+          "\r\n" + test::RandomListing(random, 2000, true),
+      test::RandomListing(random, 160000, false),
+  };
+  for (const std::string& listing : listings) {
+    dir.Write("FILES/FILES.BBS", listing);
+    ASSERT_TRUE(RunStep(UpdateCount).returned());
+    EXPECT_TRUE(dir.Read("FILES/FILES.BBS") ==
+                test::RaisedByReference(listing, test::RandomListingNames()))
+        << "a listing of " << listing.size() << " bytes";
+  }
 }
 
 TEST_F(UpdateCountTest, AFailedWriteLeavesTheOldListingAsItWas) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books/books_steps.h"
+#include "books/counter_reference.h"
 #include "books/listing.h"
 #include "fuzz/fuzz_board.h"
 #include "run/run_state.h"
@@ -25,7 +26,8 @@ std::string FileNameFrom(std::string_view raw) {
 }
 
 // No listing line is lost, added or cut, a line of another file comes through unchanged, and
-// whatever follows an end mark is carried over as it was, the mark included.
+// whatever follows an end mark is carried over as it was, the mark included; and the whole is
+// byte for byte what the plain line-by-line rule gives.
 void CheckRewrite(std::string_view before, std::string_view after,
                   const std::vector<std::string>& listed) {
   std::vector<std::string_view> old_lines = fuzz::DosLines(before);
@@ -42,6 +44,7 @@ void CheckRewrite(std::string_view before, std::string_view after,
     for (const std::string& name : listed) counted = counted || old_lines[i].starts_with(name);
     if (!counted) FUZZ_CHECK(new_lines[i] == old_lines[i]);
   }
+  FUZZ_CHECK(after == test::RaisedByReference(before, listed));
 }
 
 }  // namespace
