@@ -21,7 +21,7 @@ std::string TextReader::TakeRest(std::source_location where) {
   if (!file_.is_open()) return rest;
   SkipPendingLF(where);
   for (Fill(where); !eof_; Fill(where)) {
-    rest.append(buf_.data() + pos_, len_ - pos_);
+    rest.append(buf_.get() + pos_, len_ - pos_);
     pos_ = len_;
   }
   return rest;
@@ -29,9 +29,9 @@ std::string TextReader::TakeRest(std::source_location where) {
 
 void TextReader::Fill(const std::source_location& where) {
   if (eof_ || pos_ < len_) return;
-  if (buf_.empty()) buf_.resize(kListingBufferSize);
+  if (!buf_) buf_.reset(new char[kListingBufferSize]);
   std::size_t got = 0;
-  if (int err = file_.Read(buf_.data(), buf_.size(), &got); err != kDosOk) Fail(err, where);
+  if (int err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk) Fail(err, where);
   len_ = got;
   pos_ = 0;
   if (got == 0) eof_ = true;
@@ -58,7 +58,7 @@ bool TextReader::NextLine(std::string_view* line, std::source_location where) {
   if (Peek(where) < 0) return false;
   bool spilled = false;  // the line goes on past the block it began in
   for (Fill(where); !eof_; Fill(where)) {
-    const char* start = buf_.data() + pos_;
+    const char* start = buf_.get() + pos_;
     std::size_t avail = len_ - pos_;
     std::size_t i = FindLineEnd(start, avail);
     if (i == avail) {

@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/file.h"
 
@@ -49,7 +49,8 @@ class TextReader {
   void SkipPendingLF(const std::source_location& where);
 
   File file_;
-  std::vector<char> buf_;
+  // Left uninitialised: a short file costs no more fresh memory than it fills.
+  std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;  // bytes of buf_ in use
   std::size_t pos_ = 0;
   bool eof_ = false;
