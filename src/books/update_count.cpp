@@ -13,6 +13,7 @@
 #include "books/counter_copy.h"
 #include "books/listing.h"
 #include "console/console.h"
+#include "platform/dos_path.h"
 #include "platform/file.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
@@ -134,13 +135,15 @@ void CopyRaising(File& listing, const std::string& fresh, const std::vector<std:
 // is only ever touched under it: a stray one left by a killed run is simply replaced.
 void RaiseCountersIn(const DirectoryDownloads& downloads) {
   std::string listing = downloads.directory + std::string(kFilesListing);
-  std::string fresh = downloads.directory + "Files.New";
   File locked;
   int err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
   // Only a directory without a listing is passed over: a listing that is there but cannot
   // be read must not lose its download silently.
   if (err == kDosFileNotFound || err == kDosPathNotFound) return;
   if (err != kDosOk) Fail(err);
+  // Found once: only the listing's lock holder touches Files.New, so what it names cannot
+  // change under the copy, and a large directory is searched for it once rather than thrice.
+  std::string fresh = ResolvedForReuse(downloads.directory + "Files.New");
   try {
     if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
     CopyRaising(locked, fresh, downloads.names);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvik {
@@ -132,13 +133,18 @@ class DirectoryCache {
     const char* path = dir.empty() ? "." : dir.c_str();
     struct stat st {};
     if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::string(name);
-    if (!Open()) return ScanFor(path, name);
-    Drain();
-    auto it = by_path_.find(dir);
-    if (it != by_path_.end() && it->second->valid && it->second->dev == st.st_dev &&
-        it->second->ino == st.st_ino) {
-      return it->second->Match(name);
+    if (fd_ >= 0) {
+      Drain();
+      auto it = by_path_.find(dir);
+      if (it != by_path_.end() && it->second->valid && it->second->dev == st.st_dev &&
+          it->second->ino == st.st_ino) {
+        return it->second->Match(name);
+      }
     }
+    // A directory asked about once (for a file that is not there, say) is only read through;
+    // it is kept, sorted and watched from its second look-up on, when keeping it pays.
+    if (FirstLook(dir)) return ScanFor(path, name);
+    if (!Open()) return ScanFor(path, name);
     std::shared_ptr<Listing> listing = Watch(path, st);
     if (listing == nullptr) return ScanFor(path, name);
     if (listing->valid) by_path_[dir] = listing;
@@ -146,6 +152,12 @@ class DirectoryCache {
   }
 
  private:
+  // True the first time `dir` is asked about with nothing kept for it.
+  bool FirstLook(const std::string& dir) {
+    if (looked_.size() >= 4 * kMaxDirectories) looked_.clear();
+    return looked_.insert(dir).second;
+  }
+
   bool Open() {
     if (fd_ < 0 && !failed_) {
       fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -243,16 +255,41 @@ class DirectoryCache {
   bool failed_ = false;
   std::unordered_map<int, std::shared_ptr<Listing>> by_watch_;
   std::unordered_map<std::string, std::shared_ptr<Listing>> by_path_;
+  std::unordered_set<std::string> looked_;  // directories read through once
 };
 
 }  // namespace
 
-std::string MatchDirectoryEntry(const std::string& dir, std::string_view name) {
-  // An entry of exactly that name wins, and asked for by name it needs no look at the others:
-  // the directory is read (and kept) only for a name that must be matched by letter case.
-  std::string exact = dir.empty() ? std::string(name) : dir + "/" + std::string(name);
+namespace {
+
+bool EntryExists(const std::string& dir, const std::string& name) {
+  std::string path = dir.empty() ? name : dir + "/" + name;
   struct stat st {};
-  if (!name.empty() && lstat(exact.c_str(), &st) == 0) return std::string(name);
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string WithLetters(std::string_view name, bool upper) {
+  std::string out(name);
+  for (char& c : out) {
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string MatchDirectoryEntry(const std::string& dir, std::string_view name) {
+  if (name.empty()) return std::string(name);
+  // An entry of exactly that name wins. Else the usual forms of a board's names, all capitals
+  // as DOS made them or all small letters, are asked for by name: found that way, a name
+  // costs no look at the directory's other entries, which a large directory makes dear.
+  std::string exact(name);
+  if (EntryExists(dir, exact)) return exact;
+  for (bool upper : {true, false}) {
+    std::string form = WithLetters(name, upper);
+    if (form != exact && EntryExists(dir, form)) return form;
+  }
   static DirectoryCache* cache = new DirectoryCache;  // lives to the end, for exit steps too
   return cache->Match(dir, name);
 }

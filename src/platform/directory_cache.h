@@ -1,8 +1,8 @@
-// What the DOS namespace has seen of the host's directories, so that a run reads each
-// directory once instead of once per path through it. A directory's entries are kept as
-// first read and then brought up to date from the kernel's change notices for it, which
-// report every entry created, deleted or renamed there (by this program or by any other
-// node), before the next look-up trusts them.
+// What the DOS namespace has seen of the host's directories. A name is first asked for by
+// name; a directory in which a name must be matched by letter case is read through the first
+// time, and from the second on it is kept: its entries as read, brought up to date from the
+// kernel's change notices for it, which report every entry created, deleted or renamed there
+// (by this program or by any other node), before the next look-up trusts them.
 #pragma once
 
 #include <string>
@@ -11,8 +11,9 @@
 namespace tarvik {
 
 // The entry of host directory `dir` ("" for the working directory) that `name` stands for:
-// an exact match first (asked of the file system directly), else the first entry that
-// matches without regard to letter case, else the name as written.
+// an exact match first, else one that matches without regard to letter case (the name in
+// capitals or in small letters where there is one, else the first such entry), else the name
+// as written.
 std::string MatchDirectoryEntry(const std::string& dir, std::string_view name);
 
 }  // namespace tarvik

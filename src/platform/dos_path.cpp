@@ -67,6 +67,14 @@ std::string Join(const std::string& base, std::string_view name) {
 
 }  // namespace
 
+std::string ResolvedForReuse(std::string_view dos_path) {
+  ResolvedPath resolved = ResolveDosPath(dos_path);
+  if (resolved.drive_unmapped || resolved.host.empty() || resolved.host[0] != '/') {
+    return std::string(dos_path);
+  }
+  return resolved.host;
+}
+
 bool DosNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

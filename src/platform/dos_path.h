@@ -9,7 +9,8 @@
 //  - on a drive (or rooted on the current one) a ".." never climbs above the drive's root;
 //  - each component matches an existing entry case-insensitively (ASCII letters only), and is
 //    used as written when none matches, so new files get the name the program gives them;
-//    each directory is read once a run and then kept current (platform/directory_cache.h).
+//    a directory searched by letter case is kept current once searched twice
+//    (platform/directory_cache.h).
 #pragma once
 
 #include <optional>
@@ -24,6 +25,11 @@ struct ResolvedPath {
 };
 
 ResolvedPath ResolveDosPath(std::string_view dos_path);
+
+// For a file that only this run touches while it is in use, and that may not exist yet: the
+// host path it resolves to now (a host path, which names the same file again without a
+// search), or the DOS path itself where that cannot be given.
+std::string ResolvedForReuse(std::string_view dos_path);
 
 // Case-insensitive comparison of one name as the namespace does it: ASCII letters fold,
 // bytes from 128 up compare as they are.
