@@ -1,11 +1,11 @@
 #include "util/text_file_append.h"
 
+#include "util/line_end.h"
 #include "util/run_end.h"
 
 namespace tarvik {
 namespace {
 
-constexpr char kEndMark = 0x1A;
 constexpr uint64_t kMarkSearch = 128;
 
 // Finds where appended lines go: the first end mark among the last 128 bytes, else the end.
