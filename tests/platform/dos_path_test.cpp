@@ -143,6 +143,20 @@ TEST_F(DosNamespaceOverTime, SeesWhatOthersCreateRemoveOrReplaceAfterAFirstLookU
   EXPECT_EQ(LookupFile("C:\\UP\\FOO.ZIP")->size, 1u);
 }
 
+// Names in mixed letters, which no form asked for by name finds: the directory is searched,
+// kept from the second search on, and what changes in it afterwards is seen.
+TEST_F(DosNamespaceOverTime, AKeptDirectorySeesEveryChangeToIt) {
+  root.Write("w/MiXed.Zip", "m");
+  EXPECT_EQ(Host("C:\\W\\MIXED.ZIP"), Board("w/MiXed.Zip"));
+  EXPECT_EQ(Host("C:\\W\\OTHER.ZIP"), Board("w/OTHER.ZIP"));  // not there: as written
+  root.Write("w/oThEr.Zip", "o");
+  EXPECT_EQ(Host("C:\\W\\OTHER.ZIP"), Board("w/oThEr.Zip"));
+  std::filesystem::rename(root.path() / "w/MiXed.Zip", root.path() / "w/mIxEd.zIp");
+  EXPECT_EQ(Host("C:\\W\\MIXED.ZIP"), Board("w/mIxEd.zIp"));
+  std::filesystem::remove(root.path() / "w/oThEr.Zip");
+  EXPECT_EQ(Host("C:\\W\\OTHER.ZIP"), Board("w/OTHER.ZIP"));
+}
+
 TEST_F(DosNamespaceOverTime, OneDirectoryReachedByTwoPathsIsOneDirectory) {
   std::filesystem::create_directory_symlink(root.path() / "up", root.path() / "link");
   EXPECT_EQ(Host("C:\\LINK\\NEW.ZIP"), Board("link/NEW.ZIP"));
@@ -162,8 +176,11 @@ TEST_F(DosNamespaceOverTime, AnExactMatchWinsOverLetterCaseVariants) {
   root.Write("v/A.TXT", "22");
   EXPECT_EQ(Host("C:\\V\\a.txt"), Board("v/a.txt"));
   EXPECT_EQ(Host("C:\\V\\A.TXT"), Board("v/A.TXT"));
-  std::string either = Host("C:\\V\\A.txt").filename();
-  EXPECT_TRUE(either == "a.txt" || either == "A.TXT") << either;
+  // With no exact one, the name in capitals comes before the one in small letters, and a
+  // name in neither form is found among the directory's entries.
+  EXPECT_EQ(Host("C:\\V\\A.txt"), Board("v/A.TXT"));
+  root.Write("v/MiXed.Txt", "3");
+  EXPECT_EQ(Host("C:\\V\\MIXED.TXT"), Board("v/MiXed.Txt"));
   std::filesystem::remove(root.path() / "v/a.txt");
   EXPECT_EQ(Host("C:\\V\\a.txt"), Board("v/A.TXT"));
 }

@@ -1,5 +1,7 @@
 #include "figures.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -118,7 +120,7 @@ class Bench {
         sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas,
         sizes_.listing_lines, sizes_.big_dir_files, sizes_.flood_bytes, sizes_.transfer_bytes);
     std::printf("%-66s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
-    std::vector<std::string> keys{"max", "one"};
+    std::vector<std::string> keys{"max", "max-cpu", "one"};
     for (std::size_t i = 1; i < counts_.size(); ++i)
       keys.push_back(std::string("n").append(std::to_string(counts_[i])));
     keys.push_back("cpu" + std::to_string(counts_.back()));
@@ -200,32 +202,53 @@ class Bench {
     return m;
   }
 
-  // Milliseconds of the least file work the transfer's bookkeeping can do.
-  double FileWork(const Transfer& t) {
+  // Milliseconds of the least file work the transfer's bookkeeping can do, in wall time and
+  // in the processor time of the thread that does it.
+  struct Work {
+    double wall_ms = 0, cpu_ms = 0;
+  };
+  Work FileWork(const Transfer& t) {
     board_.Reset();
     std::string work = board_.WorkList(t);
     Clock::time_point start = Clock::now();
+    double cpu_start = ThreadCpuMs();
     if (!RunFileWork(work)) throw std::runtime_error("the file work floor failed");
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            ThreadCpuMs() - cpu_start};
+  }
+
+  static double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
 
   // The door's bookkeeping of a transfer: its run less the same run with no transfers (a
-  // transfer log with no entries), the mean of one just before it and one just after.
-  double Bookkeeping(const Transfer& t, const std::string& name) {
-    double before = Door(zero_, "ZERO").wall_ms;
-    double run = Door(t, name).wall_ms;
-    return run - (before + Door(zero_, "ZERO").wall_ms) / 2;
+  // transfer log with no entries), the mean of one just before it and one just after; in wall
+  // time and in processor time (the door's and the transfer program's).
+  Work Bookkeeping(const Transfer& t, const std::string& name) {
+    Measured before = Door(zero_, "ZERO");
+    Measured run = Door(t, name);
+    Measured after = Door(zero_, "ZERO");
+    return {run.wall_ms - (before.wall_ms + after.wall_ms) / 2,
+            1000 * (run.cpu_seconds - (before.cpu_seconds + after.cpu_seconds) / 2)};
   }
 
   void Listings() {
     Row& max = R("max", "bookkeeping of the maximal run, against its file work", "ms",
                  {Goal::kRatioAtMost, 1.3});
-    max.door.push_back(Bookkeeping(maximal_, "MAXIMAL"));
-    max.floor.push_back(FileWork(maximal_));
+    Work door = Bookkeeping(maximal_, "MAXIMAL");
+    Work floor = FileWork(maximal_);
+    max.door.push_back(door.wall_ms);
+    max.floor.push_back(floor.wall_ms);
+    // The syncs' spread is in the wall time; the processor time shows the work done.
+    Row& max_cpu = R("max-cpu", "bookkeeping of the maximal run, processor time", "ms");
+    max_cpu.door.push_back(door.cpu_ms);
+    max_cpu.floor.push_back(floor.cpu_ms);
 
     Row& one = R("one", "bookkeeping of one download per listing, against file work", "ms");
-    one.door.push_back(Bookkeeping(one_each_, "ONEEACH"));
-    one.floor.push_back(FileWork(one_each_));
+    one.door.push_back(Bookkeeping(one_each_, "ONEEACH").wall_ms);
+    one.floor.push_back(FileWork(one_each_).wall_ms);
 
     // The counts differ by well under a millisecond of bookkeeping, less than the disk's
     // noise: each round takes several passes, every count between two zero-entry runs that
