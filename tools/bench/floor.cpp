@@ -8,21 +8,12 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace tarvik::bench {
 namespace {
 
-bool ReadAll(const std::string& path, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) out->append(buf, static_cast<std::size_t>(n));
-  close(fd);
-  return n == 0;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -47,13 +38,29 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
+// Copies `from` into `to` a block at a time through one buffer on the stack: a buffer the
+// size of the file would cost fresh pages or none, as the bench's own heap happens to stand.
+bool CopyInBlocks(int from, int to) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(from, buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(to, std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+  }
+}
+
 // One file copied beside itself and put in its place, both the copy and the directory synced.
 bool ReplaceFile(const std::string& file, const std::string& copy) {
-  std::string bytes;
   std::size_t slash = file.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : file.substr(0, slash);
-  return ReadAll(file, &bytes) && WriteFile(copy, bytes, O_CREAT | O_TRUNC, true) &&
-         rename(copy.c_str(), file.c_str()) == 0 && SyncDirectory(dir);
+  int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = out >= 0 && CopyInBlocks(in, out) && fsync(out) == 0;
+  if (out >= 0 && close(out) != 0) ok = false;
+  close(in);
+  return ok && rename(copy.c_str(), file.c_str()) == 0 && SyncDirectory(dir);
 }
 
 bool RunOp(const std::string& op, const std::string& path, const std::string& payload) {
