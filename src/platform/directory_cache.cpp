@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tarvik {
@@ -87,6 +86,7 @@ struct Listing {
 constexpr std::size_t kMaxDirectories = 256;
 constexpr std::size_t kMaxEntries = 100000;
 constexpr int kHighDescriptor = 100;
+constexpr std::size_t kReadThroughBeforeKeeping = 50000;
 constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                               IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -109,12 +109,14 @@ void SortFolded(std::vector<std::string>* names) {
 }
 
 // A look-up with nothing kept: one pass over the directory.
-std::string ScanFor(const char* dir, std::string_view name) {
+std::string ScanFor(const char* dir, std::string_view name, std::size_t* entries = nullptr) {
   DIR* d = opendir(dir);
   if (d == nullptr) return std::string(name);
   std::string found;
   bool exact = false;
+  std::size_t seen = 0;
   while (dirent* e = readdir(d)) {
+    ++seen;
     std::string_view entry = e->d_name;
     if (entry == name) {
       exact = true;
@@ -123,6 +125,7 @@ std::string ScanFor(const char* dir, std::string_view name) {
     if (found.empty() && !FoldedLess(entry, name) && !FoldedLess(name, entry)) found = entry;
   }
   closedir(d);
+  if (entries != nullptr) *entries = seen;
   return exact || found.empty() ? std::string(name) : found;
 }
 
@@ -141,9 +144,17 @@ class DirectoryCache {
         return it->second->Match(name);
       }
     }
-    // A directory asked about once (for a file that is not there, say) is only read through;
-    // it is kept, sorted and watched from its second look-up on, when keeping it pays.
-    if (FirstLook(dir)) return ScanFor(path, name);
+    // A directory is only read through until the entries read so far would have paid for
+    // keeping it: a watch costs the program's end a wait of milliseconds for the kernel to let
+    // go of its notices, while reading a board directory of some dozen entries costs
+    // microseconds.
+    if (read_through_.size() >= 4 * kMaxDirectories) read_through_.clear();
+    if (std::size_t& read = read_through_[dir]; read < kReadThroughBeforeKeeping) {
+      std::size_t entries = 0;
+      std::string match = ScanFor(path, name, &entries);
+      read += entries;
+      return match;
+    }
     if (!Open()) return ScanFor(path, name);
     std::shared_ptr<Listing> listing = Watch(path, st);
     if (listing == nullptr) return ScanFor(path, name);
@@ -152,12 +163,6 @@ class DirectoryCache {
   }
 
  private:
-  // True the first time `dir` is asked about with nothing kept for it.
-  bool FirstLook(const std::string& dir) {
-    if (looked_.size() >= 4 * kMaxDirectories) looked_.clear();
-    return looked_.insert(dir).second;
-  }
-
   bool Open() {
     if (fd_ < 0 && !failed_) {
       fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -255,7 +260,8 @@ class DirectoryCache {
   bool failed_ = false;
   std::unordered_map<int, std::shared_ptr<Listing>> by_watch_;
   std::unordered_map<std::string, std::shared_ptr<Listing>> by_path_;
-  std::unordered_set<std::string> looked_;  // directories read through once
+  // Entries read through so far, per directory not kept.
+  std::unordered_map<std::string, std::size_t> read_through_;
 };
 
 }  // namespace

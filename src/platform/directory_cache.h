@@ -1,8 +1,9 @@
 // What the DOS namespace has seen of the host's directories. A name is first asked for by
-// name; a directory in which a name must be matched by letter case is read through the first
-// time, and from the second on it is kept: its entries as read, brought up to date from the
-// kernel's change notices for it, which report every entry created, deleted or renamed there
-// (by this program or by any other node), before the next look-up trusts them.
+// name; a directory in which a name must be matched by letter case is read through, until the
+// entries read in it would have paid for keeping it (some 50,000: a few searches of a very
+// large directory, many of a small one). Then it is kept: its entries as read, brought up to
+// date from the kernel's change notices for it, which report every entry created, deleted or
+// renamed there (by this program or by any other node), before the next look-up trusts them.
 #pragma once
 
 #include <string>

@@ -9,7 +9,7 @@
 //  - on a drive (or rooted on the current one) a ".." never climbs above the drive's root;
 //  - each component matches an existing entry case-insensitively (ASCII letters only), and is
 //    used as written when none matches, so new files get the name the program gives them;
-//    a directory searched by letter case is kept current once searched twice
+//    a directory searched by letter case often enough is kept current
 //    (platform/directory_cache.h).
 #pragma once
 

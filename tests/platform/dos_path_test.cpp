@@ -144,10 +144,12 @@ TEST_F(DosNamespaceOverTime, SeesWhatOthersCreateRemoveOrReplaceAfterAFirstLookU
 }
 
 // Names in mixed letters, which no form asked for by name finds: the directory is searched,
-// kept from the second search on, and what changes in it afterwards is seen.
+// kept once searched often enough, and what changes in it afterwards is seen.
 TEST_F(DosNamespaceOverTime, AKeptDirectorySeesEveryChangeToIt) {
   root.Write("w/MiXed.Zip", "m");
-  EXPECT_EQ(Host("C:\\W\\MIXED.ZIP"), Board("w/MiXed.Zip"));
+  // Enough searches of a small directory that reading it through would cost more than
+  // keeping it (some 50,000 entries read).
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(Host("C:\\W\\MIXED.ZIP"), Board("w/MiXed.Zip"));
   EXPECT_EQ(Host("C:\\W\\OTHER.ZIP"), Board("w/OTHER.ZIP"));  // not there: as written
   root.Write("w/oThEr.Zip", "o");
   EXPECT_EQ(Host("C:\\W\\OTHER.ZIP"), Board("w/oThEr.Zip"));
