@@ -10,8 +10,9 @@ namespace tarvik::bench {
 
 // Does the file work of a work list (see BenchBoard::WorkList) in this process, with plain
 // system calls: "append PATH N" and the N bytes after it add them to the file, and
-// "rewrite DIR" reads DIR's FILES.BBS once, writes it to Files.New in one write, flushes it,
-// renames it over FILES.BBS and flushes the directory, as the door must to lose nothing;
+// "rewrite DIR" reads DIR's FILES.BBS once and writes it to Files.New, a block at a time,
+// flushes it, renames it over FILES.BBS and flushes the directory, as the door must to lose
+// nothing;
 // "replace FILE" does the same for one file (the caller record).
 // False when a step failed (it is named on standard error).
 bool RunFileWork(const std::string& work);
