@@ -134,6 +134,19 @@ class DirectoryCache {
   std::string Match(const std::string& dir, std::string_view name) {
     std::lock_guard<std::mutex> hold(mutex_);
     const char* path = dir.empty() ? "." : dir.c_str();
+    auto kept = fd_ >= 0 ? by_path_.find(dir) : by_path_.end();
+    // A directory is only read through until the entries read so far would have paid for
+    // keeping it: a watch costs the program's end a wait of milliseconds for the kernel to let
+    // go of its notices, while reading a board directory of some dozen entries costs
+    // microseconds. (A path that is no directory reads as one without the name.)
+    if (read_through_.size() >= 4 * kMaxDirectories) read_through_.clear();
+    if (std::size_t& read = read_through_[dir];
+        kept == by_path_.end() && read < kReadThroughBeforeKeeping) {
+      std::size_t entries = 0;
+      std::string match = ScanFor(path, name, &entries);
+      read += entries;
+      return match;
+    }
     struct stat st {};
     if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::string(name);
     if (fd_ >= 0) {
@@ -143,17 +156,6 @@ class DirectoryCache {
           it->second->ino == st.st_ino) {
         return it->second->Match(name);
       }
-    }
-    // A directory is only read through until the entries read so far would have paid for
-    // keeping it: a watch costs the program's end a wait of milliseconds for the kernel to let
-    // go of its notices, while reading a board directory of some dozen entries costs
-    // microseconds.
-    if (read_through_.size() >= 4 * kMaxDirectories) read_through_.clear();
-    if (std::size_t& read = read_through_[dir]; read < kReadThroughBeforeKeeping) {
-      std::size_t entries = 0;
-      std::string match = ScanFor(path, name, &entries);
-      read += entries;
-      return match;
     }
     if (!Open()) return ScanFor(path, name);
     std::shared_ptr<Listing> listing = Watch(path, st);
