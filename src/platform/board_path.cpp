@@ -62,14 +62,16 @@ BoardPlaces::BoardPlaces() : roots_{RealPlace(".")} {
 }
 
 // A name that is no link (or not there yet) lies where its directory, links followed, puts
-// it; anything else is followed whole.
-std::string BoardPlaces::RealPlaceOf(const std::string& host) const {
+// it; anything else is followed whole. The resolution may already have seen the name.
+std::string BoardPlaces::RealPlaceOf(const ResolvedPath& resolved) const {
+  const std::string& host = resolved.host;
   std::size_t slash = host.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return RealPlace(host);
   std::string leaf = host.substr(slash + 1);
   if (leaf.empty() || leaf == "." || leaf == "..") return RealPlace(host);
   struct stat st {};
-  if (lstat(host.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) {
+  if (!resolved.leaf_seen_plain &&
+      (lstat(host.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT)) {
     return RealPlace(host);
   }
   std::string dir = host.substr(0, slash);
@@ -83,7 +85,7 @@ std::string BoardPlaces::HostPathOnBoard(std::string_view dos_path) const {
   if (dos_path.empty() || dos_path[0] == '/' || HasParentComponent(dos_path)) return {};
   ResolvedPath resolved = ResolveDosPath(dos_path);
   if (resolved.drive_unmapped) return {};
-  std::string place = RealPlaceOf(resolved.host);
+  std::string place = RealPlaceOf(resolved);
   if (place.empty()) return {};
   for (const std::string& root : roots_) {
     if (Inside(place, root)) return resolved.host;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_path.h"
+
 namespace tarvik {
 
 // The board's places, every link followed: the working directory and each mapped drive's
@@ -22,7 +24,7 @@ class BoardPlaces {
   std::string HostPathOnBoard(std::string_view dos_path) const;
 
  private:
-  std::string RealPlaceOf(const std::string& host) const;
+  std::string RealPlaceOf(const ResolvedPath& resolved) const;
 
   std::vector<std::string> roots_;
   mutable std::map<std::string, std::string> real_dirs_;  // host directory -> links followed

@@ -22,6 +22,27 @@ unsigned char Fold(char c) {
   return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
 }
 
+unsigned char Lower(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + 32) : u;
+}
+
+// The name with every letter folded by `fold`: the forms a board's names usually have.
+std::string WithLetters(std::string_view name, unsigned char (*fold)(char)) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(fold(c));
+  return out;
+}
+
+// Asks for the entry by name: whether it is there, and what it is.
+bool FindByName(const std::string& dir, const std::string& name, EntryMatch* out) {
+  std::string path = dir.empty() ? name : dir + "/" + name;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  *out = EntryMatch{name, true, S_ISLNK(st.st_mode)};
+  return true;
+}
+
 // Orders names as the namespace compares them: letters folded, other bytes as they are.
 bool FoldedLess(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
@@ -268,38 +289,21 @@ class DirectoryCache {
 
 }  // namespace
 
-namespace {
-
-bool EntryExists(const std::string& dir, const std::string& name) {
-  std::string path = dir.empty() ? name : dir + "/" + name;
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
-
-std::string WithLetters(std::string_view name, bool upper) {
-  std::string out(name);
-  for (char& c : out) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string MatchDirectoryEntry(const std::string& dir, std::string_view name) {
-  if (name.empty()) return std::string(name);
+EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name) {
+  EntryMatch found;
+  if (name.empty()) return found;
   // An entry of exactly that name wins. Else the usual forms of a board's names, all capitals
   // as DOS made them or all small letters, are asked for by name: found that way, a name
   // costs no look at the directory's other entries, which a large directory makes dear.
   std::string exact(name);
-  if (EntryExists(dir, exact)) return exact;
-  for (bool upper : {true, false}) {
-    std::string form = WithLetters(name, upper);
-    if (form != exact && EntryExists(dir, form)) return form;
+  if (FindByName(dir, exact, &found)) return found;
+  for (auto fold : {Fold, Lower}) {
+    std::string form = WithLetters(name, fold);
+    if (form != exact && FindByName(dir, form, &found)) return found;
   }
   static DirectoryCache* cache = new DirectoryCache;  // lives to the end, for exit steps too
-  return cache->Match(dir, name);
+  found.name = cache->Match(dir, name);
+  return found;
 }
 
 }  // namespace tarvik

@@ -15,6 +15,12 @@ namespace tarvik {
 // an exact match first, else one that matches without regard to letter case (the name in
 // capitals or in small letters where there is one, else the first such entry), else the name
 // as written.
-std::string MatchDirectoryEntry(const std::string& dir, std::string_view name);
+struct EntryMatch {
+  std::string name;
+  // Found by asking for it by name, so what it is was seen too: a symbolic link or not.
+  bool seen = false;
+  bool is_link = false;
+};
+EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name);
 
 }  // namespace tarvik

@@ -31,8 +31,8 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
 
 // The entry of `dir` that `name` stands for: an exact match first, else the first entry
 // that matches without regard to letter case, else the name as written.
-std::string MatchEntry(const std::string& dir, std::string_view name) {
-  if (name == "." || name == "..") return std::string(name);
+EntryMatch MatchEntry(const std::string& dir, std::string_view name) {
+  if (name == "." || name == "..") return EntryMatch{std::string(name)};
   return MatchDirectoryEntry(dir, name);
 }
 
@@ -111,10 +111,13 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
   bool confined = has_drive || rooted;
   std::vector<std::string> reached{base};  // the directories walked through, base first
   for (std::string_view part : SplitComponents(rest)) {
+    out.leaf_seen_plain = false;
     if (confined && (part == "." || part == "..")) {
       if (part == ".." && reached.size() > 1) reached.pop_back();
     } else {
-      reached.push_back(Join(reached.back(), MatchEntry(reached.back(), part)));
+      EntryMatch entry = MatchEntry(reached.back(), part);
+      out.leaf_seen_plain = entry.seen && !entry.is_link;
+      reached.push_back(Join(reached.back(), entry.name));
     }
   }
   const std::string& host = reached.back();

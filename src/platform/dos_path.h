@@ -22,6 +22,8 @@ namespace tarvik {
 struct ResolvedPath {
   std::string host;             // host path to use
   bool drive_unmapped = false;  // the drive letter has no mapping: nothing exists there
+  // The last component was found as it was looked up, and it is no symbolic link.
+  bool leaf_seen_plain = false;
 };
 
 ResolvedPath ResolveDosPath(std::string_view dos_path);

@@ -23,7 +23,7 @@ void RecordFile::ReadAhead(std::size_t wanted, const std::source_location& where
   if (left >= wanted) return;
   std::size_t size = std::max(wanted, kReadAheadBlock);
   if (ahead_size_ < size) {
-    std::unique_ptr<uint8_t[]> bigger(new uint8_t[size]);
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(size);
     if (left > 0) std::memcpy(bigger.get(), ahead_.get() + ahead_at_, left);
     ahead_ = std::move(bigger);
     ahead_size_ = size;

@@ -29,7 +29,7 @@ std::string TextReader::TakeRest(std::source_location where) {
 
 void TextReader::Fill(const std::source_location& where) {
   if (eof_ || pos_ < len_) return;
-  if (!buf_) buf_.reset(new char[kListingBufferSize]);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kListingBufferSize);
   std::size_t got = 0;
   if (int err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk) Fail(err, where);
   len_ = got;

@@ -84,12 +84,7 @@ TEST(StopDuringTransfer, TarvikZmodemEndsItsSessionAndTheDoorBooksIt) {
                    "\n"
                    "wait Your choice: \n"
                    "signal 15\n");
-  ProcessOptions options;
-  options.cwd = board.dir.str();
-  options.env["TARVIK_DRIVE_C"] = board.dir.str();
-  options.env["TARVIK_CONSOLE"] = std::nullopt;
-  options.env["LOCAL"] = std::nullopt;
-  options.env["TARVIK_ZMODEM_IDLE"] = "60";
+  ProcessOptions options = board.CallerOptions(60);
   auto start = steady_clock::now();
   ProcessResult r = RunProcess({std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller",
                                 caller / "script.txt", "--", TarvikBinary()},

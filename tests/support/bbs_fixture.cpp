@@ -92,6 +92,16 @@ void BbsFixture::WriteScenario(std::string_view scenario) {
   dir.Write("SCENARIO.TXT", scenario);
 }
 
+ProcessOptions BbsFixture::CallerOptions(int zmodem_idle_seconds) const {
+  ProcessOptions options;
+  options.cwd = dir.str();
+  options.env["TARVIK_DRIVE_C"] = dir.str();
+  options.env["TARVIK_CONSOLE"] = std::nullopt;
+  options.env["LOCAL"] = std::nullopt;
+  options.env["TARVIK_ZMODEM_IDLE"] = std::to_string(zmodem_idle_seconds);
+  return options;
+}
+
 ProcessResult BbsFixture::RunDoor(const std::vector<std::string>& params, ProcessOptions options,
                                   const std::vector<std::string>& launcher) {
   options.cwd.clear();

@@ -89,6 +89,11 @@ class BbsFixture {
   StartedProcess StartDoor(const std::vector<std::string>& params = {}, ProcessOptions options = {},
                            const std::vector<std::string>& launcher = {});
 
+  // Options for a program that starts the door on this board itself, as the scripted caller
+  // does: the board as working directory and drive C, the console on standard output, not a
+  // local caller, and tarvik-zmodem's idle time at the menu.
+  ProcessOptions CallerOptions(int zmodem_idle_seconds) const;
+
   // Arguments the simulator recorded on its last run, one per element.
   std::vector<std::string> SimulatorArgs() const;
   // Host path of a file given relative to the board, e.g. "UP/FILES.BBS".

@@ -82,12 +82,7 @@ class ZmodemBoard : public ::testing::TestWithParam<Line> {
     if (GetParam() == Line::kTelnet) argv.push_back("--telnet");
     if (GetParam() == Line::kPty) argv.push_back("--pty");
     argv.insert(argv.end(), {caller / "script.txt", "--", TarvikBinary()});
-    ProcessOptions options;
-    options.cwd = board.dir.str();
-    options.env["TARVIK_DRIVE_C"] = board.dir.str();
-    options.env["TARVIK_CONSOLE"] = std::nullopt;
-    options.env["LOCAL"] = std::nullopt;
-    options.env["TARVIK_ZMODEM_IDLE"] = "20";
+    ProcessOptions options = board.CallerOptions(20);
     options.timeout_seconds = 120;
     return RunProcess(argv, options);
   }
