@@ -1,7 +1,9 @@
 // UpdateCount: raise the download counters in the listing of each sent file's directory. A
 // listing is copied into Files.New with the matching lines changed, and Files.New then takes
 // the listing's place in one rename, so the listing is never missing or partial on disk. All
-// downloads from one directory are applied in one pass over its listing.
+// downloads from one directory are applied in one pass over its listing. The listings are
+// copied one after another; each copy's syncs and rename are finished behind the next copy, so
+// that the listings' waits on the disk overlap.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "console/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "platform/replace_behind.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
@@ -112,10 +115,10 @@ class ListingWriter final : public CopyOut {
   std::string gathered_;
 };
 
-// Copies the listing into `fresh` with the counters of `names` raised, and syncs the copy.
-// Whatever follows the end mark (the mark included) is carried over unchanged: readers that
+// Copies the listing into `fresh` with the counters of `names` raised; the copy comes back open,
+// all its bytes written, not yet synced. Whatever follows the end mark (the mark included) is carried over unchanged: readers that
 // stop at the mark see what they saw before, and nothing is lost.
-void CopyRaising(File& listing, const std::string& fresh, const std::vector<std::string>& names) {
+File CopyRaising(File& listing, const std::string& fresh, const std::vector<std::string>& names) {
   File out;
   if (int err = File::Open(fresh, OpenMode::kCreate, &out); err != kDosOk) Fail(err);
   CounterCopy copy(names);
@@ -126,14 +129,14 @@ void CopyRaising(File& listing, const std::string& fresh, const std::vector<std:
     block.Drop(copy.Take(block.held(), !more, writer));
   }
   writer.Flush();
-  if (int err = out.Sync(); err != kDosOk) Fail(err);
-  if (int err = out.Close(); err != kDosOk) Fail(err);
+  return out;
 }
 
-// Rewrites the directory's Files.BBS with its downloads' counters raised. The listing stays locked
-// from its reading through the rename, so no other node's lines or counts are lost, and Files.New
-// is only ever touched under it: a stray one left by a killed run is simply replaced.
-void RaiseCountersIn(const DirectoryDownloads& downloads) {
+// Rewrites the directory's Files.BBS with its downloads' counters raised, the copy's sync and
+// rename left to `replacements`. The listing stays locked from its reading through the rename,
+// so no other node's lines or counts are lost, and Files.New is only ever touched under it: a
+// stray one left by a killed run is simply replaced.
+void RaiseCountersIn(const DirectoryDownloads& downloads, ReplacementsBehind& replacements) {
   std::string listing = downloads.directory + std::string(kFilesListing);
   File locked;
   int err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
@@ -144,18 +147,18 @@ void RaiseCountersIn(const DirectoryDownloads& downloads) {
   // Found once: only the listing's lock holder touches Files.New, so what it names cannot
   // change under the copy, and a large directory is searched for it once rather than thrice.
   std::string fresh = ResolvedForReuse(downloads.directory + "Files.New");
+  File copy;
   try {
     if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
-    CopyRaising(locked, fresh, downloads.names);
-    if (int ren = RenameReplacing(fresh, listing); ren != kDosOk) Fail(ren);
+    copy = CopyRaising(locked, fresh, downloads.names);
   } catch (const RunFailure&) {
     // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
     // the one reported.
     static_cast<void>(DeleteFile(fresh));
     throw;
   }
-  // Closing releases the lock, now that the new listing is in place.
-  if (int err = locked.Close(); err != kDosOk) Fail(err);
+  // The lock goes with the copy: it is let go once the new listing is in place.
+  replacements.Start(std::move(copy), fresh, listing, std::move(locked));
 }
 
 // The downloads grouped by directory, in the order each directory first appears; *group_of
@@ -189,14 +192,23 @@ void UpdateCount() {
   std::vector<int> group_of;
   std::vector<DirectoryDownloads> groups = GroupByDirectory(&group_of);
   std::vector<bool> done(groups.size(), false);
-  for (int i = 0; i < g_run.DownloadCount; ++i) {
+  ReplacementsBehind replacements;
+  // Once a listing's replacement has failed no further one is begun: the run fails with the
+  // first failure, in the order of the downloads.
+  for (int i = 0; i < g_run.DownloadCount && !replacements.AnyFailed(); ++i) {
     ConsoleWriteLine("Updating " + SplitPath(g_run.Downloads[i].Path).NameAndExtension());
     // A directory's listing is rewritten once, at its first download, for all of them.
     int group = group_of[static_cast<std::size_t>(i)];
     if (group < 0 || done[static_cast<std::size_t>(group)]) continue;
     done[static_cast<std::size_t>(group)] = true;
-    RaiseCountersIn(groups[static_cast<std::size_t>(group)]);
+    try {
+      RaiseCountersIn(groups[static_cast<std::size_t>(group)], replacements);
+    } catch (const RunFailure&) {
+      if (int err = replacements.WaitAll(); err != kDosOk) Fail(err);
+      throw;
+    }
   }
+  if (int err = replacements.WaitAll(); err != kDosOk) Fail(err);
 }
 
 }  // namespace tarvik

@@ -12,6 +12,7 @@
 #include "platform/file_errno.h"
 #include "platform/file_fault.h"
 #include "platform/host_path.h"
+#include "platform/host_replace.h"
 
 namespace tarvik {
 
@@ -217,31 +218,35 @@ int DeleteFile(std::string_view dos_path) {
   return kDosOk;
 }
 
-int RenameReplacing(std::string_view from, std::string_view to) {
-  ResolvedPath src = ResolveDosPath(from);
-  ResolvedPath dst = ResolveDosPath(to);
-  if (src.drive_unmapped || dst.drive_unmapped) return kDosPathNotFound;
+int ReplaceHostFile(const std::string& from, const std::string& to) {
   // The replacement keeps the old file's permissions and, where we may, its owner, so that a
   // board running under another user can still read and write it.
   struct stat old {};
-  if (::stat(dst.host.c_str(), &old) == 0) {
-    ::chmod(src.host.c_str(), old.st_mode & 07777);
-    if (::chown(src.host.c_str(), old.st_uid, old.st_gid) != 0) {
+  if (::stat(to.c_str(), &old) == 0) {
+    ::chmod(from.c_str(), old.st_mode & 07777);
+    if (::chown(from.c_str(), old.st_uid, old.st_gid) != 0) {
       // Only the owner's own runs can keep the owner; the mode is what matters then.
     }
   }
-  if (int injected = InjectedFault(FileOp::kRename, src.host)) {
-    return DosErrorFromErrno(injected, src.host);
+  if (int injected = InjectedFault(FileOp::kRename, from)) {
+    return DosErrorFromErrno(injected, from);
   }
-  if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorFromErrno(errno, src.host);
-  int dir = ::open(HostParentOf(dst.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (::rename(from.c_str(), to.c_str()) != 0) return DosErrorFromErrno(errno, from);
+  int dir = ::open(HostParentOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     int rc = ::fsync(dir);
     int err = errno;
     ::close(dir);
-    if (rc != 0 && err != EINVAL && err != EROFS) return DosErrorFromErrno(err, dst.host);
+    if (rc != 0 && err != EINVAL && err != EROFS) return DosErrorFromErrno(err, to);
   }
   return kDosOk;
+}
+
+int RenameReplacing(std::string_view from, std::string_view to) {
+  ResolvedPath src = ResolveDosPath(from);
+  ResolvedPath dst = ResolveDosPath(to);
+  if (src.drive_unmapped || dst.drive_unmapped) return kDosPathNotFound;
+  return ReplaceHostFile(src.host, dst.host);
 }
 
 }  // namespace tarvik

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -93,6 +94,10 @@ void ResetFileOpCounts() {
 }
 
 int InjectedFault(FileOp op, std::string_view host_path) {
+  // Listings are replaced on threads of their own: operations are counted and traced one at a
+  // time.
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> hold(one_at_a_time);
   // Read each time, so that a test changing the plan within one process starts counting anew.
   static std::string last_spec;
   const char* spec = std::getenv("TARVIK_FAIL_OP");
