@@ -289,7 +289,7 @@ class DirectoryCache {
 
 }  // namespace
 
-EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name) {
+EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name, LetterCases cases) {
   EntryMatch found;
   if (name.empty()) return found;
   // An entry of exactly that name wins. Else the usual forms of a board's names, all capitals
@@ -300,6 +300,10 @@ EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name) {
   for (auto fold : {Fold, Lower}) {
     std::string form = WithLetters(name, fold);
     if (form != exact && FindByName(dir, form, &found)) return found;
+  }
+  if (cases == LetterCases::kUsualForms) {
+    found.name = exact;
+    return found;
   }
   static DirectoryCache* cache = new DirectoryCache;  // lives to the end, for exit steps too
   found.name = cache->Match(dir, name);

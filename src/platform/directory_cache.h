@@ -21,6 +21,12 @@ struct EntryMatch {
   bool seen = false;
   bool is_link = false;
 };
-EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name);
+// How far a name is looked for among entries in other letter cases.
+enum class LetterCases {
+  kAny,          // any mix of letter cases: the directory is read through where need be
+  kUsualForms,   // only as written, in capitals and in small letters: asked for by name
+};
+EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name,
+                               LetterCases cases = LetterCases::kAny);
 
 }  // namespace tarvik

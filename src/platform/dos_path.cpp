@@ -31,9 +31,9 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
 
 // The entry of `dir` that `name` stands for: an exact match first, else the first entry
 // that matches without regard to letter case, else the name as written.
-EntryMatch MatchEntry(const std::string& dir, std::string_view name) {
+EntryMatch MatchEntry(const std::string& dir, std::string_view name, LetterCases cases) {
   if (name == "." || name == "..") return EntryMatch{std::string(name)};
-  return MatchDirectoryEntry(dir, name);
+  return MatchDirectoryEntry(dir, name, cases);
 }
 
 // A path rooted without a drive ("\UP") is rooted on the current drive: the mapped drive
@@ -68,7 +68,7 @@ std::string Join(const std::string& base, std::string_view name) {
 }  // namespace
 
 std::string ResolvedForReuse(std::string_view dos_path) {
-  ResolvedPath resolved = ResolveDosPath(dos_path);
+  ResolvedPath resolved = ResolveDosPath(dos_path, LetterCases::kUsualForms);
   if (resolved.drive_unmapped || resolved.host.empty() || resolved.host[0] != '/') {
     return std::string(dos_path);
   }
@@ -83,7 +83,7 @@ bool DosNamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-ResolvedPath ResolveDosPath(std::string_view dos_path) {
+ResolvedPath ResolveDosPath(std::string_view dos_path, LetterCases leaf_cases) {
   ResolvedPath out;
   if (!dos_path.empty() && dos_path[0] == '/') {
     out.host = std::string(dos_path);
@@ -110,12 +110,15 @@ ResolvedPath ResolveDosPath(std::string_view dos_path) {
   // reach the host's files outside the mapped drive.
   bool confined = has_drive || rooted;
   std::vector<std::string> reached{base};  // the directories walked through, base first
-  for (std::string_view part : SplitComponents(rest)) {
+  std::vector<std::string_view> parts = SplitComponents(rest);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
     out.leaf_seen_plain = false;
     if (confined && (part == "." || part == "..")) {
       if (part == ".." && reached.size() > 1) reached.pop_back();
     } else {
-      EntryMatch entry = MatchEntry(reached.back(), part);
+      LetterCases cases = i + 1 == parts.size() ? leaf_cases : LetterCases::kAny;
+      EntryMatch entry = MatchEntry(reached.back(), part, cases);
       out.leaf_seen_plain = entry.seen && !entry.is_link;
       reached.push_back(Join(reached.back(), entry.name));
     }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/directory_cache.h"
+
 namespace tarvik {
 
 struct ResolvedPath {
@@ -26,11 +28,18 @@ struct ResolvedPath {
   bool leaf_seen_plain = false;
 };
 
-ResolvedPath ResolveDosPath(std::string_view dos_path);
+// `leaf_cases` says how the last component is looked for in other letter cases; the
+// directories on the way are always matched in any.
+ResolvedPath ResolveDosPath(std::string_view dos_path,
+                            LetterCases leaf_cases = LetterCases::kAny);
 
 // For a file that only this run touches while it is in use, and that may not exist yet: the
 // host path it resolves to now (a host path, which names the same file again without a
-// search), or the DOS path itself where that cannot be given.
+// search), or the DOS path itself where that cannot be given. Such a file is the run's own
+// scratch copy, which runs name as written: an existing one is looked for as written, in
+// capitals and in small letters only. A directory of many thousand files is not read through
+// for the name in some other mix of letter cases, which would cost more than the whole copy,
+// and a file of such a name, which no run made, is left alone.
 std::string ResolvedForReuse(std::string_view dos_path);
 
 // Case-insensitive comparison of one name as the namespace does it: ASCII letters fold,

@@ -55,6 +55,28 @@ TEST_F(DosNamespace, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(LookupFile("C:\\BBS\\FILES\\GAMES\\FILES.BBS")->size, 7u);
 }
 
+TEST_F(DosNamespace, AScratchCopyIsFoundInTheFormsRunsWriteItIn) {
+  struct Case {
+    const char* existing;  // below Bbs/Files/Games
+    const char* host;      // what ResolvedForReuse gives, relative to the drive's directory
+  };
+  const Case cases[] = {
+      {"Files.New", "Bbs/Files/Games/Files.New"},
+      {"FILES.NEW", "Bbs/Files/Games/FILES.NEW"},
+      {"files.new", "Bbs/Files/Games/files.new"},
+      // No run writes this one, and finding it would mean reading the whole directory.
+      {"fILES.nEW", "Bbs/Files/Games/Files.New"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    std::string existing = std::string("Bbs/Files/Games/") + c.existing;
+    root.Write(existing, "stray");
+    EXPECT_EQ(std::filesystem::path(ResolvedForReuse("C:\\BBS\\FILES\\GAMES\\Files.New")),
+              root.path() / c.host);
+    std::filesystem::remove(root.path() / existing);
+  }
+}
+
 TEST_F(DosNamespace, LettersFoldOnlyInAscii) {
   EXPECT_TRUE(DosNamesEqual("Files.BBS", "FILES.bbs"));
   EXPECT_FALSE(DosNamesEqual("\x82T\x82.TXT", "\x90T\x90.TXT"));  // é and É stay apart
