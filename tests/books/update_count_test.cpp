@@ -94,6 +94,9 @@ TEST_F(UpdateCountTest, OnePassPerListingEqualsOneRewritePerEntry) {
       "C:\\FILES\\FOO.ZIP", "C:\\MORE\\BAR.ZIP", "C:\\FILES\\FOO",      "C:\\NONE\\FOO.ZIP",
       "C:\\FILES\\FOO.ZIP", "C:\\FILES\\READ",   "C:\\FILES\\",         "C:\\MORE\\FOO.ZIP",
       "C:\\FILES\\F",       "C:\\FILES\\FOO[1",  "C:\\FILES\\LAST.ZIP", "C:\\MORE\\FOO.ZIP",
+      // The same directory spelled otherwise: its listing is rewritten a second time, after
+      // the first rewrite is in place.
+      "c:\\files\\FOO.ZIP",
   };
   auto lay_out = [&] {
     dir.Write("FILES/FILES.BBS", files);
@@ -203,6 +206,33 @@ TEST_F(UpdateCountTest, LongListingsComeOutAsTheLineByLineRuleHasThem) {
     EXPECT_TRUE(dir.Read("FILES/FILES.BBS") ==
                 test::RaisedByReference(listing, test::RandomListingNames()))
         << "a listing of " << listing.size() << " bytes";
+  }
+}
+
+// Listings are replaced side by side: whichever replacement fails, the step fails with it,
+// every listing is its old or its new self, and no copy is left behind.
+TEST_F(UpdateCountTest, AFailedReplacementFailsTheStepAndLeavesEveryListingWhole) {
+  if (!kFaultInjection) GTEST_SKIP() << "built without the file fault switch";
+  const char* areas[] = {"ONE", "TWO", "THREE"};
+  for (const char* fault : {"sync:1:EIO", "sync:2:EIO", "sync:3:EIO", "rename:2:EACCES"}) {
+    SCOPED_TRACE(fault);
+    g_run.DownloadCount = 0;
+    for (const char* area : areas) {
+      dir.Write(std::string(area) + "/FILES.BBS", CrLfLines({"FOO.ZIP      [1] x"}));
+      AddDownload(std::string("C:\\") + area + "\\FOO.ZIP");
+    }
+    test::ScopedEnv fail("TARVIK_FAIL_OP", fault);
+    ResetFileOpCounts();
+    test::StepOutcome outcome = RunStep(UpdateCount);
+    ASSERT_TRUE(outcome.failed());
+    EXPECT_NE(outcome.failure_code, 0);
+    for (const char* area : areas) {
+      std::string listing = dir.Read(std::string(area) + "/FILES.BBS");
+      EXPECT_TRUE(listing == CrLfLines({"FOO.ZIP      [1] x"}) ||
+                  listing == CrLfLines({"FOO.ZIP      [2] x"}))
+          << area << ": " << listing;
+      EXPECT_FALSE(dir.Exists(std::string(area) + "/Files.New")) << area;
+    }
   }
 }
 
