@@ -115,9 +115,10 @@ class ListingWriter final : public CopyOut {
   std::string gathered_;
 };
 
-// Copies the listing into `fresh` with the counters of `names` raised; the copy comes back open,
-// all its bytes written, not yet synced. Whatever follows the end mark (the mark included) is carried over unchanged: readers that
-// stop at the mark see what they saw before, and nothing is lost.
+// Copies the listing into `fresh` with the counters of `names` raised; the copy comes back
+// open, all its bytes written, not yet synced. Whatever follows the end mark (the mark
+// included) is carried over unchanged: readers that stop at the mark see what they saw before,
+// and nothing is lost.
 File CopyRaising(File& listing, const std::string& fresh, const std::vector<std::string>& names) {
   File out;
   if (int err = File::Open(fresh, OpenMode::kCreate, &out); err != kDosOk) Fail(err);
@@ -204,6 +205,7 @@ void UpdateCount() {
     try {
       RaiseCountersIn(groups[static_cast<std::size_t>(group)], replacements);
     } catch (const RunFailure&) {
+      // A listing begun before this one that failed is the first failure.
       if (int err = replacements.WaitAll(); err != kDosOk) Fail(err);
       throw;
     }

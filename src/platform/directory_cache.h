@@ -23,8 +23,8 @@ struct EntryMatch {
 };
 // How far a name is looked for among entries in other letter cases.
 enum class LetterCases {
-  kAny,          // any mix of letter cases: the directory is read through where need be
-  kUsualForms,   // only as written, in capitals and in small letters: asked for by name
+  kAny,         // any mix of letter cases: the directory is read through where need be
+  kUsualForms,  // only as written, in capitals and in small letters: asked for by name
 };
 EntryMatch MatchDirectoryEntry(const std::string& dir, std::string_view name,
                                LetterCases cases = LetterCases::kAny);

@@ -30,8 +30,7 @@ struct ResolvedPath {
 
 // `leaf_cases` says how the last component is looked for in other letter cases; the
 // directories on the way are always matched in any.
-ResolvedPath ResolveDosPath(std::string_view dos_path,
-                            LetterCases leaf_cases = LetterCases::kAny);
+ResolvedPath ResolveDosPath(std::string_view dos_path, LetterCases leaf_cases = LetterCases::kAny);
 
 // For a file that only this run touches while it is in use, and that may not exist yet: the
 // host path it resolves to now (a host path, which names the same file again without a

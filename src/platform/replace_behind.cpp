@@ -46,8 +46,7 @@ struct ReplacementsBehind::Job {
 
 ReplacementsBehind::ReplacementsBehind() = default;
 
-void ReplacementsBehind::Start(File fresh, std::string_view from, std::string_view to,
-                               File held) {
+void ReplacementsBehind::Start(File fresh, std::string_view from, std::string_view to, File held) {
   auto job = std::make_unique<Job>();
   job->fresh = std::move(fresh);
   job->held = std::move(held);

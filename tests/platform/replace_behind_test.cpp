@@ -66,8 +66,7 @@ TEST(ReplacementsBehind, TheFirstFailureInStartingOrderIsToldAndFailedCopiesGo) 
   // Two copies are renamed over names that cannot take them: one in a folder that is not there
   // (2, as a rename says it), one that is a folder (5); the one between must still be replaced.
   Prepared gone = Prepare("GONE", "new\r\n");
-  behind.Start(std::move(gone.copy), "GONE\\Files.New", "MISSING\\FILES.BBS",
-               std::move(gone.lock));
+  behind.Start(std::move(gone.copy), "GONE\\Files.New", "MISSING\\FILES.BBS", std::move(gone.lock));
   Prepared good = Prepare("GOOD", "new\r\n");
   behind.Start(std::move(good.copy), "GOOD\\Files.New", "GOOD\\FILES.BBS", std::move(good.lock));
   dir.Write("DIR/AS DIR/x", "");
