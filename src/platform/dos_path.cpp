@@ -29,8 +29,7 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
   return parts;
 }
 
-// The entry of `dir` that `name` stands for: an exact match first, else the first entry
-// that matches without regard to letter case, else the name as written.
+// The entry of `dir` that `name` stands for, as MatchDirectoryEntry finds it in `cases`.
 EntryMatch MatchEntry(const std::string& dir, std::string_view name, LetterCases cases) {
   if (name == "." || name == "..") return EntryMatch{std::string(name)};
   return MatchDirectoryEntry(dir, name, cases);
