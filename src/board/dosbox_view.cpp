@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/dos_path.h"
-#include "platform/drive_map.h"
-#include "platform/host_inspect.h"
-#include "platform/host_path.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/drive_map.h"
+#include "platform/host/host_inspect.h"
+#include "platform/host/host_path.h"
 #include "util/strings.h"
 
 namespace tarvik {

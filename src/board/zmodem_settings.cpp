@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "board/tarvik_config_line.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "util/text_file.h"
 
 namespace tarvik {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_error.h"
+#include "platform/os/dos_error.h"
 #include "run/run_state.h"
 #include "util/run_end.h"
 #include "util/strings.h"

@@ -4,9 +4,9 @@
 
 #include "check/check_items.h"
 #include "config/check_local.h"
-#include "platform/dos_path.h"
-#include "platform/drive_map.h"
-#include "platform/host_inspect.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/drive_map.h"
+#include "platform/host/host_inspect.h"
 
 namespace tarvik {
 namespace {

@@ -5,7 +5,7 @@
 #include "config/board_files.h"
 #include "config/read_limits.h"
 #include "config/stop_messages.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "transfer/bimodem_command.h"
 #include "util/run_end.h"
 

@@ -7,11 +7,11 @@
 
 #include "books/listing.h"
 #include "check/check_items.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
-#include "platform/host_inspect.h"
-#include "platform/host_path.h"
-#include "platform/share_mount.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
+#include "platform/host/host_inspect.h"
+#include "platform/host/host_path.h"
+#include "platform/host/share_mount.h"
 
 namespace tarvik {
 namespace {

@@ -1,9 +1,9 @@
 // The files and directories a run writes: the path list before the transfer, the upload
 // directory and the logs after it.
 #include "check/check_items.h"
-#include "platform/dos_path.h"
-#include "platform/host_inspect.h"
-#include "platform/host_path.h"
+#include "platform/files/dos_path.h"
+#include "platform/host/host_inspect.h"
+#include "platform/host/host_path.h"
 
 namespace tarvik {
 namespace {

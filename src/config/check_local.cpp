@@ -1,7 +1,7 @@
 #include "config/check_local.h"
 
 #include "console/console.h"
-#include "platform/environment.h"
+#include "platform/os/environment.h"
 #include "util/run_end.h"
 
 namespace tarvik {

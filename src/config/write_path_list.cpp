@@ -7,7 +7,7 @@
 #include "run/run_state.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace tarvik {
 

@@ -1,7 +1,7 @@
 #include "door/door_backends.h"
 
-#include "platform/fossil_port.h"
-#include "platform/serial_port.h"
+#include "platform/line/fossil_port.h"
+#include "platform/line/serial_port.h"
 
 namespace tarvik {
 namespace {

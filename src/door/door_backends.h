@@ -1,7 +1,7 @@
 // The line drivers the door channel uses: the system's, or ones a test installs.
 #pragma once
 
-#include "platform/line_drivers.h"
+#include "platform/line/line_drivers.h"
 
 namespace tarvik {
 

@@ -3,9 +3,9 @@
 #include "door/door_backends.h"
 #include "door/door_channel.h"
 #include "door/session_clock.h"
-#include "platform/fossil_port.h"
-#include "platform/line_io.h"
-#include "platform/signals.h"
+#include "platform/line/fossil_port.h"
+#include "platform/line/line_io.h"
+#include "platform/os/signals.h"
 #include "run/exit_chain.h"
 
 namespace tarvik {

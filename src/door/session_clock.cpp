@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "platform/tick_clock.h"
+#include "platform/os/tick_clock.h"
 
 namespace tarvik {
 

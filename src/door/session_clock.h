@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/session_timer.h"
+#include "platform/os/session_timer.h"
 
 namespace tarvik {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "check/check_board.h"
-#include "platform/signals.h"
-#include "platform/standard_descriptors.h"
+#include "platform/os/signals.h"
+#include "platform/os/standard_descriptors.h"
 #include "tarvik/run_sequence.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "config/config_steps.h"
 #include "console/console.h"
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "transfer/bimodem_command.h"

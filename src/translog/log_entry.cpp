@@ -1,6 +1,6 @@
 #include "translog/log_entry.h"
 
-#include "platform/board_path.h"
+#include "platform/files/board_path.h"
 #include "util/date_time.h"
 #include "util/file_size.h"
 #include "util/strings.h"

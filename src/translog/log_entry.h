@@ -7,7 +7,7 @@
 
 #include "board/transfer_lists.h"
 #include "board/transfer_log_record.h"
-#include "platform/board_path.h"
+#include "platform/files/board_path.h"
 
 namespace tarvik {
 

@@ -5,7 +5,7 @@
 
 #include "board/transfer_log_record.h"
 #include "console/console.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "translog/log_entry.h"

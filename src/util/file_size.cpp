@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace tarvik {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <source_location>
 
-#include "platform/dos_error.h"
+#include "platform/os/dos_error.h"
 
 namespace tarvik {
 

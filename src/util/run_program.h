@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_error.h"
+#include "platform/os/dos_error.h"
 
 namespace tarvik {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace tarvik {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 #include "zmodem/log_path.h"
 
-#include "platform/drive_map.h"
+#include "platform/files/drive_map.h"
 
 namespace tarvik::zmodem {
 

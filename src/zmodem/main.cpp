@@ -13,9 +13,9 @@
 
 #include "board/bimodem_fields.h"
 #include "board/tarvik_config_line.h"
-#include "platform/caller_connection.h"
-#include "platform/relayed_child.h"
-#include "platform/stop_signals.h"
+#include "platform/line/caller_connection.h"
+#include "platform/process/relayed_child.h"
+#include "platform/os/stop_signals.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
 #include "util/strings.h"

@@ -1,6 +1,6 @@
 #include "zmodem/operator_screen.h"
 
-#include "platform/console_target.h"
+#include "platform/screen/console_target.h"
 #include "zmodem/dos_name.h"
 
 namespace tarvik::zmodem {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/screen/terminal.h"
 #include "zmodem/lrzsz_report.h"
 
 namespace tarvik::zmodem {

@@ -1,6 +1,6 @@
 #include "zmodem/text_log_notes.h"
 
-#include "platform/local_time.h"
+#include "platform/os/local_time.h"
 #include "util/date_time.h"
 #include "util/run_end.h"
 #include "util/text_file_append.h"

@@ -1,7 +1,7 @@
 #include "zmodem/transfer_log_writer.h"
 
 #include "board/transfer_log_record.h"
-#include "platform/local_time.h"
+#include "platform/os/local_time.h"
 
 namespace tarvik::zmodem {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/transfer_log_record.h"
-#include "platform/dos_path.h"
-#include "platform/file.h"
-#include "platform/host_dir.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/file.h"
+#include "platform/host/host_dir.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
 

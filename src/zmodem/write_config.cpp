@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "board/bimodem_fields.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "util/record_file.h"
 
 namespace tarvik::zmodem {

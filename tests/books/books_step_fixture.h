@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/fossil_port.h"
+#include "platform/line/fossil_port.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
 #include "support/temp_dir.h"

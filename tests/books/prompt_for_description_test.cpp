@@ -12,7 +12,7 @@
 #include "door/door_backends.h"
 #include "door/fake_timer.h"
 #include "door/session_clock.h"
-#include "platform/fossil_port.h"
+#include "platform/line/fossil_port.h"
 #include "run/current_procedure.h"
 #include "support/caller_line.h"
 #include "support/prompt_texts.h"

@@ -8,7 +8,7 @@
 #include "books/books_step_fixture.h"
 #include "books/books_steps.h"
 #include "books/counter_reference.h"
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/step_outcome.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "util/record_file.h"
 
 namespace tarvik::test {

@@ -1,7 +1,7 @@
 #include "board/area_record.h"
 #include "config/config_steps.h"
 #include "config_step_fixture.h"
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 
 namespace tarvik::test {
 namespace {

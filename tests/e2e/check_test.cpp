@@ -11,7 +11,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/bbs_fixture.h"
 
 namespace tarvik::test {

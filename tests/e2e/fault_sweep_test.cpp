@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/board_state.h"
 
 namespace tarvik::test {

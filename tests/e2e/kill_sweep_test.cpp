@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/board_state.h"
 
 namespace tarvik::test {

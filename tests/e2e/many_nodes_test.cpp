@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/file_fault.h"
+#include "platform/files/file.h"
+#include "platform/files/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/caller_line.h"
 #include "support/door_user.h"

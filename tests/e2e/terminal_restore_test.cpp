@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/bbs_fixture.h"
 #include "support/caller_line.h"
 #include "support/console_terminal.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/telnet_codec.h"
+#include "platform/line/telnet_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tarvik::TelnetDecoder whole;

@@ -1,6 +1,6 @@
 // Which paths from the caller's side lead to files on the board: inside a mapped drive's
 // directory or the working directory, links followed.
-#include "platform/board_path.h"
+#include "platform/files/board_path.h"
 
 #include <gtest/gtest.h>
 

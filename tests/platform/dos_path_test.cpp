@@ -1,6 +1,6 @@
 // The DOS file namespace on Linux: drives, separators, case-insensitive components, and the
 // DOS error numbers of failures.
-#include "platform/dos_path.h"
+#include "platform/files/dos_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "platform/file.h"
-#include "platform/file_fault.h"
+#include "platform/files/file.h"
+#include "platform/files/file_fault.h"
 #include "support/temp_dir.h"
 
 namespace tarvik {

@@ -1,4 +1,4 @@
-#include "platform/fossil_port.h"
+#include "platform/line/fossil_port.h"
 
 #include <fcntl.h>
 #include <poll.h>

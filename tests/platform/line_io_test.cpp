@@ -1,6 +1,6 @@
 // Writes to a caller who stops reading: they wait for room only as long as the patience lasts,
 // and never by changing the flags of a descriptor the board shares with the door.
-#include "platform/line_io.h"
+#include "platform/line/line_io.h"
 
 #include <fcntl.h>
 

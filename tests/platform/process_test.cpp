@@ -1,6 +1,6 @@
 // Starting real programs: the loader's error numbers, exit codes, deaths by signal, and what
 // the child inherits.
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 #include <fcntl.h>
 #include <signal.h>

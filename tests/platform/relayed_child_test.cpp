@@ -1,13 +1,13 @@
 // The relay between a caller's line and a child program, with real processes: cat echoes what
 // it is given, so whatever the caller gets back went through both directions of the relay.
-#include "platform/relayed_child.h"
+#include "platform/process/relayed_child.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-#include "platform/caller_connection.h"
+#include "platform/line/caller_connection.h"
 #include "support/caller_line.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/tick_clock.h"
+#include "platform/os/tick_clock.h"
 
 int main() {
   tarvik::SessionTimer& timer = tarvik::SystemSessionTimer();

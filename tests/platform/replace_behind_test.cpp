@@ -1,6 +1,6 @@
 // Listings replaced behind the run: several replacements under way at once must each end with
 // the copy in its file's place (or gone), their locks let go, and the first failure told.
-#include "platform/replace_behind.h"
+#include "platform/files/replace_behind.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/serial_port.h"
+#include "platform/line/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>

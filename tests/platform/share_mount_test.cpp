@@ -1,6 +1,6 @@
 // Which mount holds a folder, and how far the door's locks reach there, from the mount
 // table's lines.
-#include "platform/share_mount.h"
+#include "platform/host/share_mount.h"
 
 #include <gtest/gtest.h>
 

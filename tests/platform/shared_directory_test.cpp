@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/temp_dir.h"
 #include "support/two_mounts.h"
 

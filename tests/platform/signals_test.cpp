@@ -1,6 +1,6 @@
 // The run's signals and the wait that lets them in. Each case runs in a child process of its own, since
 // signal state belongs to the whole process.
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/wait.h"
+#include "platform/os/wait.h"
 
 namespace tarvik {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "platform/line_ends.h"
+#include "common/line_ends.h"
 
 namespace tarvik::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "run/current_procedure.h"
 #include "run/run_state.h"
 #include "support/bbs_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/transfer_log_record.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "run/run_state.h"
 #include "support/recording_console.h"
 #include "support/step_outcome.h"

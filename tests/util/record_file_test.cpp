@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "support/step_outcome.h"
 #include "support/temp_dir.h"
 

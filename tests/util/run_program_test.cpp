@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/signals.h"
+#include "platform/os/signals.h"
 
 #include "support/recording_console.h"
 #include "support/run_process.h"

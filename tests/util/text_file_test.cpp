@@ -1,7 +1,7 @@
 // Text files as the board's tools keep them: reading line ends, the end mark and capacity
 // cuts; appending after cutting at the end mark; files that may be missing.
 #include "util/text_file.h"
-#include "platform/file_fault.h"
+#include "platform/files/file_fault.h"
 #include "util/text_file_append.h"
 
 #include <gtest/gtest.h>

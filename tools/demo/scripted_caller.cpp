@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/lent_line.h"
-#include "platform/line_ends.h"
+#include "platform/line/lent_line.h"
+#include "common/line_ends.h"
 
 namespace tarvik::demo {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "scenario.h"
 
 namespace tarvik::sim {

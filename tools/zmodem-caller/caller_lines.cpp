@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/line_ends.h"
+#include "common/line_ends.h"
 
 namespace tarvik::zcaller {
 

@@ -28,8 +28,8 @@
 
 #include "caller_lines.h"
 #include "caller_script.h"
-#include "platform/lent_line.h"
-#include "platform/telnet_codec.h"
+#include "platform/line/lent_line.h"
+#include "platform/line/telnet_codec.h"
 
 extern char** environ;
 

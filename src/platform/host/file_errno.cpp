@@ -1,0 +1,40 @@
+#include "platform/host/file_errno.h"
+
+#include <cerrno>
+
+#include "platform/host/host_path.h"
+
+namespace tarvik {
+
+DosError DosErrorFromErrno(int err, const std::string& host) {
+  switch (err) {
+    case ENOENT:
+      return HostDirectoryExists(HostParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST:
+      return kDosAccessDenied;
+    case EBADF:
+      return kDosInvalidHandle;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDosShortWrite;
+    case ENOMEM:
+      return kDosNotEnoughMemory;
+    default:
+      return kDosReadFault;
+  }
+}
+
+}  // namespace tarvik
