@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "board/tarvik_config_line.h"
-#include "platform/os/environment.h"
 #include "platform/files/file.h"
+#include "platform/os/environment.h"
 
 #include "util/strings.h"
 

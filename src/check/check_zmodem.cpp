@@ -2,8 +2,8 @@
 // programs it runs.
 #include "board/zmodem_settings.h"
 #include "check/check_items.h"
-#include "platform/os/environment.h"
 #include "platform/host/host_inspect.h"
+#include "platform/os/environment.h"
 
 namespace tarvik {
 namespace {

@@ -9,10 +9,10 @@
 #include "console/console_renderer.h"
 #include "console/screen_model.h"
 #include "console/terminal_keys.h"
-#include "platform/screen/console_target.h"
 #include "platform/os/signals.h"
-#include "platform/screen/terminal.h"
 #include "platform/os/wait.h"
+#include "platform/screen/console_target.h"
+#include "platform/screen/terminal.h"
 #include "run/exit_chain.h"
 #include "util/run_end.h"
 

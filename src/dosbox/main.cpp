@@ -14,16 +14,16 @@
 #include "dosbox/dosbox_plan.h"
 #include "dosbox/launcher_image.h"
 #include "platform/files/drive_map.h"
-#include "platform/os/environment.h"
 #include "platform/host/host_inspect.h"
 #include "platform/host/host_path.h"
+#include "platform/host/scratch_dir.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/loopback_bridge.h"
-#include "platform/process/process.h"
-#include "platform/host/scratch_dir.h"
 #include "platform/line/serial_device.h"
+#include "platform/os/environment.h"
 #include "platform/os/signals.h"
 #include "platform/os/wait.h"
+#include "platform/process/process.h"
 
 namespace tarvik {
 namespace {

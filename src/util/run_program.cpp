@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/os/dos_error.h"
 #include "platform/files/dos_path.h"
-#include "platform/process/process.h"
+#include "platform/os/dos_error.h"
 #include "platform/os/signals.h"
+#include "platform/process/process.h"
 #include "util/text.h"
 
 namespace tarvik {

@@ -2,11 +2,11 @@
 
 #include "board/transfer_lists.h"
 #include "board/transfer_log_record.h"
-#include "platform/line/caller_connection.h"
 #include "platform/files/dos_path.h"
 #include "platform/host/host_dir.h"
-#include "platform/process/relayed_child.h"
+#include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
+#include "platform/process/relayed_child.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
 #include "zmodem/uploads.h"

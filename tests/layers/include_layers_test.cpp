@@ -104,15 +104,15 @@ TEST(IncludeLayers, TheRuleAllowsWhatARowReachesAndNothingAbove) {
   } cases[] = {
       {"src/books/listing.cpp", "books/listing.h", true},
       {"src/books/listing.cpp", "board/caller_record.h", true},
-      {"src/books/listing.cpp", "platform/os/dos_error.h", true},  // reached through board
-      {"src/util/text_file.cpp", "board/caller_record.h", false},   // upward
-      {"src/platform/os/wait.cpp", "platform/files/file.h", false}, // a room above
+      {"src/books/listing.cpp", "platform/os/dos_error.h", true},    // reached through board
+      {"src/util/text_file.cpp", "board/caller_record.h", false},    // upward
+      {"src/platform/os/wait.cpp", "platform/files/file.h", false},  // a room above
       {"src/platform/files/file.cpp", "platform/os/wait.h", true},
-      {"src/zmodem/main.cpp", "books/listing.h", false},            // a sibling program
-      {"src/board/x.cpp", "local.h", true},                         // its own folder
+      {"src/zmodem/main.cpp", "books/listing.h", false},  // a sibling program
+      {"src/board/x.cpp", "local.h", true},               // its own folder
       {"tools/bench/floor.cpp", "support/temp_dir.h", true},
       {"tools/bench/floor.cpp", "books/listing.h", false},
-      {"src/newroom/x.cpp", "board/caller_record.h", false},        // a folder with no row
+      {"src/newroom/x.cpp", "board/caller_record.h", false},  // a folder with no row
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Judge(table, c.file, c.include).empty(), c.allowed) << c.file << " " << c.include;

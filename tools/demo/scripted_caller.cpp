@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/line/lent_line.h"
 #include "common/line_ends.h"
+#include "platform/line/lent_line.h"
 
 namespace tarvik::demo {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/files/drive_map.h"
 
-#include "platform/os/environment.h"
 #include "platform/host/host_path.h"
+#include "platform/os/environment.h"
 
 namespace tarvik {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "platform/files/dos_path.h"
-#include "platform/host/file_errno.h"
 #include "platform/files/file_fault.h"
-#include "platform/host/host_path.h"
 #include "platform/files/host_replace.h"
+#include "platform/host/file_errno.h"
+#include "platform/host/host_path.h"
 
 namespace tarvik {
 

@@ -18,8 +18,8 @@
 
 #include "platform/files/dos_path.h"
 #include "platform/files/file.h"
-#include "platform/host/file_errno.h"
 #include "platform/files/file_fault.h"
+#include "platform/host/file_errno.h"
 #include "platform/os/run_signal_set.h"
 #include "platform/os/signals.h"
 

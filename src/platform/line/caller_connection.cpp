@@ -8,13 +8,12 @@
 #include "platform/line/line_io.h"
 #include "platform/line/raw_terminal.h"
 #include "platform/line/serial_device.h"
-#include "platform/os/stop_signals.h"
 #include "platform/line/telnet_codec.h"
+#include "platform/os/stop_signals.h"
 
 namespace tarvik {
 
 namespace {
-
 
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -12,14 +12,13 @@
 #include <deque>
 #include <memory>
 
-#include "platform/os/environment.h"
 #include "platform/line/line_io.h"
 #include "platform/line/serial_speed.h"
+#include "platform/os/environment.h"
 
 namespace tarvik {
 
 namespace {
-
 
 struct OpenPort {
   int fd = -1;
@@ -47,7 +46,8 @@ struct OpenPort {
   }
 
   void SendRest() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMilliseconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMilliseconds);
     for (Pump(); !tx.empty() && std::chrono::steady_clock::now() < deadline; Pump()) {
       pollfd p{fd, POLLOUT, 0};
       poll(&p, 1, 50);

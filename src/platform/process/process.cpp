@@ -13,8 +13,8 @@
 
 #include "platform/line/lent_line.h"
 #include "platform/os/signals.h"
-#include "platform/process/spawn_setup.h"
 #include "platform/os/wait.h"
+#include "platform/process/spawn_setup.h"
 
 namespace tarvik {
 namespace {

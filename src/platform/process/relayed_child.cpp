@@ -12,8 +12,8 @@
 
 #include "platform/line/caller_connection.h"
 #include "platform/line/line_io.h"
-#include "platform/process/spawn_setup.h"
 #include "platform/os/stop_signals.h"
+#include "platform/process/spawn_setup.h"
 
 namespace tarvik {
 

@@ -10,8 +10,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/os/dos_error.h"
 #include "platform/host/file_errno.h"
+#include "platform/os/dos_error.h"
 
 extern char** environ;
 
