@@ -48,7 +48,7 @@ std::string ListingLine(std::string_view name_and_ext, std::string_view descript
 TextAppender OpenUploadListing(std::string_view listing, std::source_location where) {
   std::string path = g_run.UploadDirectory.str() + "\\" + std::string(listing);
   TextAppender appender;
-  int error = TextAppender::Open(path, WhenMissing::kCreate, &appender);
+  DosError error = TextAppender::Open(path, WhenMissing::kCreate, &appender);
   if (error != kDosOk) Fail(error, where);
   return appender;
 }

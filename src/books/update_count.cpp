@@ -40,7 +40,7 @@ constexpr std::size_t kSmallestBlock = std::size_t{4} << 10;
 
 std::size_t BlockFor(File& listing) {
   uint64_t size = 0;
-  if (int err = listing.Size(&size); err != kDosOk) Fail(err);
+  if (DosError err = listing.Size(&size); err != kDosOk) Fail(err);
   return static_cast<std::size_t>(
       std::clamp<uint64_t>(size, kSmallestBlock, kListingBufferSize));
 }
@@ -55,7 +55,7 @@ class ListingBlock {
   bool ReadFrom(File& listing) {
     if (held_ == size_) Grow();
     std::size_t got = 0;
-    if (int err = listing.Read(bytes_.get() + held_, size_ - held_, &got); err != kDosOk) Fail(err);
+    if (DosError err = listing.Read(bytes_.get() + held_, size_ - held_, &got); err != kDosOk) Fail(err);
     held_ += got;
     return got > 0;
   }
@@ -107,7 +107,7 @@ class ListingWriter final : public CopyOut {
 
   void WriteAll(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (int err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err);
+    if (DosError err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err);
   }
 
   File& file_;
@@ -121,7 +121,7 @@ class ListingWriter final : public CopyOut {
 // and nothing is lost.
 File CopyRaising(File& listing, const std::string& fresh, const std::vector<std::string>& names) {
   File out;
-  if (int err = File::Open(fresh, OpenMode::kCreate, &out); err != kDosOk) Fail(err);
+  if (DosError err = File::Open(fresh, OpenMode::kCreate, &out); err != kDosOk) Fail(err);
   CounterCopy copy(names);
   ListingBlock block(BlockFor(listing));
   ListingWriter writer(out, block.size());
@@ -140,7 +140,7 @@ File CopyRaising(File& listing, const std::string& fresh, const std::vector<std:
 void RaiseCountersIn(const DirectoryDownloads& downloads, ReplacementsBehind& replacements) {
   std::string listing = downloads.directory + std::string(kFilesListing);
   File locked;
-  int err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
+  DosError err = File::OpenLocked(listing, OpenMode::kRead, WhenMissing::kFail, &locked);
   // Only a directory without a listing is passed over: a listing that is there but cannot
   // be read must not lose its download silently.
   if (err == kDosFileNotFound || err == kDosPathNotFound) return;
@@ -150,7 +150,7 @@ void RaiseCountersIn(const DirectoryDownloads& downloads, ReplacementsBehind& re
   std::string fresh = ResolvedForReuse(downloads.directory + "Files.New");
   File copy;
   try {
-    if (int del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
+    if (DosError del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
     copy = CopyRaising(locked, fresh, downloads.names);
   } catch (const RunFailure&) {
     // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
@@ -206,11 +206,11 @@ void UpdateCount() {
       RaiseCountersIn(groups[static_cast<std::size_t>(group)], replacements);
     } catch (const RunFailure&) {
       // A listing begun before this one that failed is the first failure.
-      if (int err = replacements.WaitAll(); err != kDosOk) Fail(err);
+      if (DosError err = replacements.WaitAll(); err != kDosOk) Fail(err);
       throw;
     }
   }
-  if (int err = replacements.WaitAll(); err != kDosOk) Fail(err);
+  if (DosError err = replacements.WaitAll(); err != kDosOk) Fail(err);
 }
 
 }  // namespace tarvik

@@ -26,7 +26,7 @@ void WriteSysLog() {
   // read, is none of the door's business; one that can be read but not appended to is a
   // failure.
   TextAppender log;
-  if (int err = TextAppender::Open(path, WhenMissing::kFail, &log); err != kDosOk) {
+  if (DosError err = TextAppender::Open(path, WhenMissing::kFail, &log); err != kDosOk) {
     if (err == kDosLockViolation || OpensForReading(path)) Fail(err);
     return;
   }

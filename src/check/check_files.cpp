@@ -12,7 +12,7 @@
 namespace tarvik {
 namespace {
 
-std::string OpenProblem(int dos_error) {
+std::string OpenProblem(DosError dos_error) {
   switch (dos_error) {
     case kDosFileNotFound:
       return "missing";
@@ -52,7 +52,7 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   view.NoteDrive(name, "the configuration file", kReadFirst);
   std::string label = "configuration " + Located(name);
   TextReader cfg;
-  if (int err = TextReader::Open(name, &cfg); err != kDosOk) {
+  if (DosError err = TextReader::Open(name, &cfg); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
                "a run says \"" + std::string(kNoConfigFileMessage) +
                    "\"; run the check in the board's working directory or name the file");
@@ -81,7 +81,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   const std::string& path = view.config->bimodem_config_file;
   std::string label = "transfer program's configuration (line 4) " + Located(path);
   RecordFile cfg;
-  if (int err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
+  if (DosError err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
                "a run says \"" + NoTransferSettingsMessage(path) + "\"; line 4 names the file");
     return;
@@ -103,7 +103,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
 void CheckCallerRecord(CheckReport& report, BoardView& view) {
   std::string label = "caller record " + Located(kExitInfoFile);
   RecordFile file;
-  if (int err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
+  if (DosError err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
       err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
                "a run says \"" + std::string(kNoCallerRecordMessage) +
@@ -138,7 +138,7 @@ void CheckCallerRecord(CheckReport& report, BoardView& view) {
 void CheckDoorInformation(CheckReport& report) {
   std::string label = "door information " + Located(kDorInfoFile);
   TextReader dor;
-  if (int err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
+  if (DosError err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
     report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
                "a run says \"" + std::string(kNoDoorInformationMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
@@ -168,7 +168,7 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
         AllowanceTextFor(view.caller->TodayDownloadKB(), view.caller->DailyDownloadLimitKB());
   }
   TextReader limits;
-  if (int err = TextReader::Open(kLimitsFile, &limits); err != kDosOk) {
+  if (DosError err = TextReader::Open(kLimitsFile, &limits); err != kDosOk) {
     report.Add(Verdict::kNote, label + ": " + OpenProblem(err) + ", so no ratio rules apply" +
                                    (view.caller ? "; allowance " + allowance : ""));
     return;
@@ -189,7 +189,7 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
 void CheckAreas(CheckReport& report, BoardView& view) {
   std::string label = "file areas " + Located(kAreasFile);
   RecordFile areas;
-  if (int err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
+  if (DosError err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
     report.Add(
         Verdict::kFail, label + ": " + OpenProblem(err),

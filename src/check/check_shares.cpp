@@ -113,7 +113,7 @@ Finding MountFinding(const std::optional<MountEntry>& mount) {
   return {Verdict::kOk, type, ""};
 }
 
-std::string DosErrorText(int err) {
+std::string DosErrorText(DosError err) {
   return "DOS error " + std::to_string(err);
 }
 
@@ -122,7 +122,7 @@ Finding LockFinding(const SharedFolder& folder) {
   if (folder.locked_files.empty()) return {Verdict::kOk, "", ""};
   for (const auto& [file, mode] : folder.locked_files) {
     std::string name = SplitPath(file).NameAndExtension();
-    int err = kDosOk;
+    DosError err = kDosOk;
     switch (TryLock(file, mode, &err)) {
       case LockTrial::kMissing:
         continue;

@@ -23,7 +23,7 @@ constexpr int kRatioWord = 8;
 std::optional<uint16_t> LimitField(std::string_view line, int word) {
   NumberText number = TextToNumber(WordAt(word, line, SpaceSet()));
   if (number.out_of_range) return std::nullopt;
-  if (number.error_position != 0) return 0;
+  if (number.bad_position != 0) return 0;
   if (!number.Fits<uint16_t>()) return std::nullopt;
   return static_cast<uint16_t>(number.value);
 }

@@ -18,9 +18,9 @@ constexpr const char* kNewCallerFile = "ExitInfo.$$$";
 // A stray new record left by a killed run is removed first, so that not even a read-only
 // one can stand in the way.
 void WriteNewRecord() {
-  if (int err = DeleteFile(kNewCallerFile); err != kDosOk && err != kDosFileNotFound) Fail(err);
+  if (DosError err = DeleteFile(kNewCallerFile); err != kDosOk && err != kDosFileNotFound) Fail(err);
   RecordFile out;
-  if (int err = RecordFile::Open(kNewCallerFile, CallerRecord::kSize, OpenMode::kCreate, &out);
+  if (DosError err = RecordFile::Open(kNewCallerFile, CallerRecord::kSize, OpenMode::kCreate, &out);
       err != kDosOk) {
     Fail(err);
   }
@@ -37,7 +37,7 @@ void UpdateUser() {
   GetTimeStats();
   try {
     WriteNewRecord();
-    if (int err = RenameReplacing(kNewCallerFile, kCallerFile); err != kDosOk) Fail(err);
+    if (DosError err = RenameReplacing(kNewCallerFile, kCallerFile); err != kDosOk) Fail(err);
   } catch (const RunFailure&) {
     // The old record stays; only the half-written new one goes, if it can: the run's failure
     // is the one reported.

@@ -37,10 +37,10 @@ namespace {
 // lost when a crash leaves it half written.
 void WriteWholeFile(std::string_view dos_path, const std::string& text) {
   File out;
-  if (int err = File::Open(dos_path, OpenMode::kOverwrite, &out); err != kDosOk) Fail(err);
-  if (int err = out.Write(text.data(), text.size()); err != kDosOk) Fail(err);
-  if (int err = out.Truncate(text.size()); err != kDosOk) Fail(err);
-  if (int err = out.Close(); err != kDosOk) Fail(err);
+  if (DosError err = File::Open(dos_path, OpenMode::kOverwrite, &out); err != kDosOk) Fail(err);
+  if (DosError err = out.Write(text.data(), text.size()); err != kDosOk) Fail(err);
+  if (DosError err = out.Truncate(text.size()); err != kDosOk) Fail(err);
+  if (DosError err = out.Close(); err != kDosOk) Fail(err);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr const char* kErrorLog = "Errors.Dat";
 // not write is removed again, so the next failure still starts it with its header.
 void AppendToErrorLog(const RunEnding& ending) {
   TextAppender log;
-  if (int err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk) Fail(err);
+  if (DosError err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk) Fail(err);
   if (log.was_empty()) {
     log.WriteLine("The following Error Codes and Addresses were generated!");
     log.WriteLine(kErrorsCredit);
@@ -33,7 +33,7 @@ void AppendToErrorLog(const RunEnding& ending) {
   log.WriteLine("Error Code Generated: " + std::to_string(ending.exit_code) + " Address: " +
                 HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
-  if (int err = log.Commit(); err != kDosOk) {
+  if (DosError err = log.Commit(); err != kDosOk) {
     if (log.created()) static_cast<void>(DeleteFile(kErrorLog));  // the failure to report is err
     Fail(err);
   }

@@ -67,7 +67,7 @@ std::string NoTransferProgramMessage(std::string_view program) {
   return std::string(program) + " NOT found!";
 }
 
-std::string StartFailureMessage(int dos_error) {
+std::string StartFailureMessage(DosError dos_error) {
   return "DOS Error #" + std::to_string(dos_error);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/dos_error.h"
+
 namespace tarvik {
 
 // The tail never exceeds this; what lies beyond is not passed.
@@ -40,6 +42,6 @@ std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code);
 // What the run shows when the transfer program named on line 3 is missing, and when it could
 // not be started; the set-up check quotes the same words.
 std::string NoTransferProgramMessage(std::string_view program);
-std::string StartFailureMessage(int dos_error);
+std::string StartFailureMessage(DosError dos_error);
 
 }  // namespace tarvik

@@ -43,7 +43,7 @@ void OpenLogs() {
   }
   if (info->size == 0) {
     // The transfer program ran but moved nothing: there is nothing to book.
-    if (int err = DeleteFile(name); err != kDosOk) Fail(err);
+    if (DosError err = DeleteFile(name); err != kDosOk) Fail(err);
     EndRun();
   }
   OpenLogFiles& logs = Logs();
@@ -54,7 +54,7 @@ void OpenLogs() {
   }
   if (g_run.TextLogFile.empty()) g_run.TextLogEnabled = false;
   if (g_run.TextLogEnabled) {
-    if (int err = TextAppender::Open(g_run.TextLogFile.str(), WhenMissing::kCreate, &logs.text_log);
+    if (DosError err = TextAppender::Open(g_run.TextLogFile.str(), WhenMissing::kCreate, &logs.text_log);
         err != kDosOk) {
       Fail(err);
     }
@@ -66,7 +66,7 @@ void CloseLogs() {
   OpenLogFiles& logs = Logs();
   logs.transfer_log.Close();
   if (g_run.TextLogEnabled) logs.text_log.Close();
-  if (int err = DeleteFile(g_run.TransferLogFile.str()); err != kDosOk) Fail(err);
+  if (DosError err = DeleteFile(g_run.TransferLogFile.str()); err != kDosOk) Fail(err);
 }
 
 namespace {

@@ -17,7 +17,7 @@ std::optional<int> DigitValue(char c, int base) {
 
 NumberText Bad(std::size_t index, bool out_of_range = false) {
   NumberText result;
-  result.error_position = static_cast<int>(index) + 1;
+  result.bad_position = static_cast<int>(index) + 1;
   result.out_of_range = out_of_range;
   return result;
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kReadAheadBlock = 32768;
 }  // namespace
 
-int RecordFile::Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
+DosError RecordFile::Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
                      RecordFile* out) {
   *out = RecordFile();
   out->record_size_ = record_size;
@@ -33,7 +33,7 @@ void RecordFile::ReadAhead(std::size_t wanted, const std::source_location& where
   ahead_at_ = 0;
   ahead_end_ = left;
   std::size_t got = 0;
-  int err = file_.Read(ahead_.get() + left, ahead_size_ - left, &got);
+  DosError err = file_.Read(ahead_.get() + left, ahead_size_ - left, &got);
   ahead_end_ += got;
   if (err != kDosOk) Fail(err, where);
 }
@@ -45,7 +45,7 @@ bool RecordFile::TryRead(std::span<uint8_t> record, std::source_location where) 
     got = std::min(record_size_, ahead_end_ - ahead_at_);
     if (got > 0) std::memcpy(record.data(), ahead_.get() + ahead_at_, got);
     ahead_at_ += got;
-  } else if (int err = file_.Read(record.data(), record_size_, &got); err != kDosOk) {
+  } else if (DosError err = file_.Read(record.data(), record_size_, &got); err != kDosOk) {
     Fail(err, where);
   }
   position_ += got;
@@ -57,7 +57,7 @@ void RecordFile::Read(std::span<uint8_t> record, std::source_location where) {
 }
 
 void RecordFile::Write(std::span<const uint8_t> record, std::source_location where) {
-  if (int err = file_.Write(record.data(), record_size_); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Write(record.data(), record_size_); err != kDosOk) Fail(err, where);
   position_ += record_size_;
 }
 
@@ -69,7 +69,7 @@ std::vector<uint8_t> RecordFile::ReadRest(std::source_location where) {
   uint8_t chunk[4096];
   for (;;) {
     std::size_t got = 0;
-    if (int err = file_.Read(chunk, sizeof chunk, &got); err != kDosOk) Fail(err, where);
+    if (DosError err = file_.Read(chunk, sizeof chunk, &got); err != kDosOk) Fail(err, where);
     if (got == 0) break;
     rest.insert(rest.end(), chunk, chunk + got);
     position_ += got;
@@ -78,14 +78,14 @@ std::vector<uint8_t> RecordFile::ReadRest(std::source_location where) {
 }
 
 void RecordFile::WriteBytes(std::span<const uint8_t> bytes, std::source_location where) {
-  if (int err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Write(bytes.data(), bytes.size()); err != kDosOk) Fail(err, where);
   position_ += bytes.size();
 }
 
 void RecordFile::Seek(uint64_t index, std::source_location where) {
   position_ = index * record_size_;
   ahead_at_ = ahead_end_ = 0;
-  if (int err = file_.Seek(position_); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Seek(position_); err != kDosOk) Fail(err, where);
 }
 
 bool RecordFile::AtEnd(std::source_location where) {
@@ -94,17 +94,17 @@ bool RecordFile::AtEnd(std::source_location where) {
     return ahead_at_ == ahead_end_;
   }
   uint64_t size = 0;
-  if (int err = file_.Size(&size); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Size(&size); err != kDosOk) Fail(err, where);
   return position_ >= size;
 }
 
 void RecordFile::Sync(std::source_location where) {
-  if (int err = file_.Sync(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Sync(); err != kDosOk) Fail(err, where);
 }
 
 void RecordFile::Close(std::source_location where) {
   if (!file_.is_open()) return;
-  if (int err = file_.Close(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Close(); err != kDosOk) Fail(err, where);
 }
 
 }  // namespace tarvik

@@ -24,7 +24,7 @@ void EndRun() {
   throw PlannedStop{};
 }
 
-void Fail(int code, std::source_location where) {
+void Fail(DosError code, std::source_location where) {
   throw RunFailure{code, FailureAddress::From(where)};
 }
 

@@ -33,9 +33,9 @@ struct RunFailure {
 [[noreturn]] void EndRun();
 
 // Ends the run with a run-time failure raised at `where`.
-[[noreturn]] void Fail(int code, std::source_location where = std::source_location::current());
+[[noreturn]] void Fail(DosError code, std::source_location where = std::source_location::current());
 
 // The failure of a write that could not put everything, a full disk among others.
-inline constexpr int kShortWrite = kDosShortWrite;
+inline constexpr DosError kShortWrite = kDosShortWrite;
 
 }  // namespace tarvik

@@ -5,7 +5,7 @@
 
 namespace tarvik {
 
-int TextReader::Open(std::string_view dos_path, TextReader* out) {
+DosError TextReader::Open(std::string_view dos_path, TextReader* out) {
   *out = TextReader();
   return File::Open(dos_path, OpenMode::kRead, &out->file_);
 }
@@ -31,7 +31,7 @@ void TextReader::Fill(const std::source_location& where) {
   if (eof_ || pos_ < len_) return;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kListingBufferSize);
   std::size_t got = 0;
-  if (int err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk) Fail(err, where);
   len_ = got;
   pos_ = 0;
   if (got == 0) eof_ = true;
@@ -97,7 +97,7 @@ bool TextReader::AtEnd(std::source_location where) {
 
 void TextReader::Close(std::source_location where) {
   if (!file_.is_open()) return;
-  if (int err = file_.Close(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Close(); err != kDosOk) Fail(err, where);
 }
 
 // A writer dropped on a failure path still delivers what it was given, so lines written
@@ -116,7 +116,7 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   return *this;
 }
 
-int TextWriter::Create(std::string_view dos_path, TextWriter* out) {
+DosError TextWriter::Create(std::string_view dos_path, TextWriter* out) {
   *out = TextWriter();
   return File::Open(dos_path, OpenMode::kCreate, &out->file_);
 }
@@ -128,7 +128,7 @@ bool OpensForReading(std::string_view dos_path) {
 
 void TextWriter::Flush(const std::source_location& where) {
   if (buf_.empty()) return;
-  int err = file_.Write(buf_.data(), buf_.size());
+  DosError err = file_.Write(buf_.data(), buf_.size());
   // Given to the file or lost with its failure: never delivered twice.
   buf_.clear();
   if (err != kDosOk) Fail(err, where);
@@ -147,13 +147,13 @@ void TextWriter::WriteLine(std::string_view text, std::source_location where) {
 
 void TextWriter::Sync(std::source_location where) {
   Flush(where);
-  if (int err = file_.Sync(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Sync(); err != kDosOk) Fail(err, where);
 }
 
 void TextWriter::Close(std::source_location where) {
   if (!file_.is_open()) return;
   Flush(where);
-  if (int err = file_.Close(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Close(); err != kDosOk) Fail(err, where);
 }
 
 }  // namespace tarvik

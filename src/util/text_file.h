@@ -23,7 +23,7 @@ inline constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max(
 
 class TextReader {
  public:
-  [[nodiscard]] static int Open(std::string_view dos_path, TextReader* out);
+  [[nodiscard]] static DosError Open(std::string_view dos_path, TextReader* out);
   // Reads a file already open (and perhaps locked), from its current position.
   static TextReader Over(File file);
 
@@ -67,7 +67,7 @@ class TextWriter {
   TextWriter& operator=(TextWriter&& other) noexcept;
 
   // Creates the file anew (an existing one is emptied).
-  [[nodiscard]] static int Create(std::string_view dos_path, TextWriter* out);
+  [[nodiscard]] static DosError Create(std::string_view dos_path, TextWriter* out);
 
   void Write(std::string_view text, std::source_location where = std::source_location::current());
   void WriteLine(std::string_view text,

@@ -10,14 +10,14 @@ constexpr uint64_t kMarkSearch = 128;
 
 // Finds where appended lines go: the first end mark among the last 128 bytes, else the end.
 // The bytes from there on are kept in *tail.
-[[nodiscard]] int FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
+DosError FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
   uint64_t size = 0;
-  if (int err = file.Size(&size); err != kDosOk) return err;
+  if (DosError err = file.Size(&size); err != kDosOk) return err;
   uint64_t start = size > kMarkSearch ? size - kMarkSearch : 0;
   char bytes[kMarkSearch];
   std::size_t got = 0;
-  if (int err = file.Seek(start); err != kDosOk) return err;
-  if (int err = file.Read(bytes, static_cast<std::size_t>(size - start), &got); err != kDosOk) {
+  if (DosError err = file.Seek(start); err != kDosOk) return err;
+  if (DosError err = file.Read(bytes, static_cast<std::size_t>(size - start), &got); err != kDosOk) {
     return err;
   }
   std::string_view last(bytes, got);
@@ -47,14 +47,14 @@ TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
   return *this;
 }
 
-int TextAppender::Open(std::string_view dos_path, WhenMissing missing, TextAppender* out) {
+DosError TextAppender::Open(std::string_view dos_path, WhenMissing missing, TextAppender* out) {
   *out = TextAppender();
   TextAppender a;
-  if (int err = File::OpenLocked(dos_path, OpenMode::kReadWrite, missing, &a.file_, &a.created_);
+  if (DosError err = File::OpenLocked(dos_path, OpenMode::kReadWrite, missing, &a.file_, &a.created_);
       err != kDosOk) {
     return err;
   }
-  if (int err = FindAppendPoint(a.file_, &a.append_at_, &a.tail_); err != kDosOk) return err;
+  if (DosError err = FindAppendPoint(a.file_, &a.append_at_, &a.tail_); err != kDosOk) return err;
   *out = std::move(a);
   return kDosOk;
 }
@@ -64,7 +64,7 @@ void TextAppender::WriteLine(std::string_view text) {
   lines_.append("\r\n");
 }
 
-int TextAppender::Commit() {
+DosError TextAppender::Commit() {
   if (!file_.is_open() || lines_.empty()) return kDosOk;
   std::string pending;
   pending.swap(lines_);
@@ -72,10 +72,10 @@ int TextAppender::Commit() {
   // appends without taking the lock loses a byte.
   if (tail_.empty()) {
     uint64_t end = 0;
-    if (int err = file_.Size(&end); err != kDosOk) return err;  // nothing written yet
+    if (DosError err = file_.Size(&end); err != kDosOk) return err;  // nothing written yet
     append_at_ = end;
   }
-  int err = file_.Seek(append_at_);
+  DosError err = file_.Seek(append_at_);
   if (err == kDosOk) err = file_.Write(pending.data(), pending.size());
   if (err == kDosOk) {
     uint64_t end = append_at_ + pending.size();
@@ -96,8 +96,8 @@ int TextAppender::Commit() {
 
 void TextAppender::Close(std::source_location where) {
   if (!file_.is_open()) return;
-  if (int err = Commit(); err != kDosOk) Fail(err, where);
-  if (int err = file_.Close(); err != kDosOk) Fail(err, where);
+  if (DosError err = Commit(); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Close(); err != kDosOk) Fail(err, where);
 }
 
 }  // namespace tarvik

@@ -26,12 +26,12 @@ class TextAppender {
 
   // Opens and locks; a missing file is created empty when `missing` says so, an existing one
   // is never created anew. Returns a DOS error for the caller to judge.
-  [[nodiscard]] static int Open(std::string_view dos_path, WhenMissing missing, TextAppender* out);
+  [[nodiscard]] static DosError Open(std::string_view dos_path, WhenMissing missing, TextAppender* out);
 
   void WriteLine(std::string_view text);
   // Writes the lines gathered so far in one write. On a failure the file is put back and the
   // DOS error returned; the lines are dropped.
-  [[nodiscard]] int Commit();
+  [[nodiscard]] DosError Commit();
   // Commits, then closes the file and so releases its lock. A failure is a run-time failure.
   void Close(std::source_location where = std::source_location::current());
 

@@ -5,7 +5,7 @@
 
 namespace tarvik::zmodem {
 
-int TransferLogWriter::Create(std::string_view dos_path) {
+DosError TransferLogWriter::Create(std::string_view dos_path) {
   return File::Open(dos_path, OpenMode::kCreate, &file_);
 }
 

@@ -13,11 +13,11 @@ namespace tarvik::zmodem {
 class TransferLogWriter {
  public:
   // Creates the log (a DOS path) anew; a DOS error on failure.
-  int Create(std::string_view dos_path);
+  [[nodiscard]] DosError Create(std::string_view dos_path);
   // One record stamped with the local date and time: 'R' or 'S', the file's DOS path, its
   // status (' ', 'A' or 'D') and an empty description. False when the write failed.
   bool Add(char direction, std::string_view dos_path, char status);
-  int Close() { return file_.Close(); }
+  [[nodiscard]] DosError Close() { return file_.Close(); }
 
  private:
   File file_;

@@ -22,7 +22,7 @@ int Refuse(const std::string& why) {
 // What the file holds now: nothing when it does not exist yet.
 std::optional<std::vector<uint8_t>> ExistingBytes(const std::string& path) {
   RecordFile cfg;
-  int rc = RecordFile::Open(path, 1, OpenMode::kRead, &cfg);
+  DosError rc = RecordFile::Open(path, 1, OpenMode::kRead, &cfg);
   if (rc == kDosFileNotFound) return std::vector<uint8_t>{};
   if (rc != kDosOk) return std::nullopt;
   std::vector<uint8_t> bytes = cfg.ReadRest();
@@ -32,10 +32,10 @@ std::optional<std::vector<uint8_t>> ExistingBytes(const std::string& path) {
 
 // The new bytes go beside the file and replace it in one rename, so a file of the DOS
 // program is never left half written.
-int WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+DosError WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::string next = path + "~";
   RecordFile out;
-  int rc = RecordFile::Open(next, 1, OpenMode::kCreate, &out);
+  DosError rc = RecordFile::Open(next, 1, OpenMode::kCreate, &out);
   if (rc != kDosOk) return rc;
   out.WriteBytes(bytes);
   out.Sync();
@@ -62,7 +62,7 @@ int WriteConfigFile(const std::vector<std::string>& args) {
   }
   auto bytes = ExistingBytes(path);
   if (!bytes) return Refuse("cannot read " + path);
-  if (int rc = WriteWhole(path, WithBiModemSettings(*bytes, wanted)); rc != kDosOk) {
+  if (DosError rc = WriteWhole(path, WithBiModemSettings(*bytes, wanted)); rc != kDosOk) {
     return Refuse("cannot write " + path + " (DOS error " + std::to_string(rc) + ")");
   }
   // Read back as the door reads it, and said as the door will take it.

@@ -47,7 +47,7 @@ TEST(ReplacementsBehind, EveryStartedListingIsInPlaceAndFreeOnceWaitedFor) {
     SCOPED_TRACE(area);
     EXPECT_EQ(dir.Read(std::string(area) + "/FILES.BBS"), std::string("new ") + area + "\r\n");
     EXPECT_FALSE(dir.Exists(std::string(area) + "/Files.New"));
-    int error = 0;
+    DosError error = kDosOk;
     EXPECT_EQ(TryLock(std::string(area) + "\\FILES.BBS", OpenMode::kRead, &error),
               LockTrial::kTaken);
   }
@@ -80,7 +80,7 @@ TEST(ReplacementsBehind, TheFirstFailureInStartingOrderIsToldAndFailedCopiesGo) 
     SCOPED_TRACE(area);
     EXPECT_EQ(dir.Read(std::string(area) + "/FILES.BBS"), "old\r\n");
     EXPECT_FALSE(dir.Exists(std::string(area) + "/Files.New"));
-    int error = 0;
+    DosError error = kDosOk;
     EXPECT_EQ(TryLock(std::string(area) + "\\FILES.BBS", OpenMode::kRead, &error),
               LockTrial::kTaken);
   }

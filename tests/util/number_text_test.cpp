@@ -10,7 +10,7 @@ TEST(TextToNumber, FormsAndErrorPositions) {
   struct Case {
     const char* text;
     int64_t value;
-    int error_position;
+    int bad_position;
   } cases[] = {
       {"12", 12, 0},        {"  12", 12, 0},     {"+7", 7, 0},          {"-7", -7, 0},
       {"007", 7, 0},        {"$1F", 31, 0},      {"$ff", 255, 0},       {"$FFFF", 65535, 0},
@@ -23,7 +23,7 @@ TEST(TextToNumber, FormsAndErrorPositions) {
   for (const Case& c : cases) {
     NumberText n = TextToNumber(c.text);
     EXPECT_EQ(n.value, c.value) << '"' << c.text << '"';
-    EXPECT_EQ(n.error_position, c.error_position) << '"' << c.text << '"';
+    EXPECT_EQ(n.bad_position, c.bad_position) << '"' << c.text << '"';
     EXPECT_FALSE(n.out_of_range) << '"' << c.text << '"';
     EXPECT_EQ(static_cast<int64_t>(n), c.value);
   }
@@ -35,7 +35,7 @@ TEST(TextToNumber, BeyondSixtyFourBitsIsReportedNotWrapped) {
   EXPECT_EQ(TextToNumber("$7FFFFFFFFFFFFFFF").value, INT64_MAX);
   struct Case {
     const char* text;
-    int error_position;
+    int bad_position;
   } cases[] = {{"9223372036854775808", 19},
                {"-9223372036854775809", 20},
                {"99999999999999999999999", 19},
@@ -45,7 +45,7 @@ TEST(TextToNumber, BeyondSixtyFourBitsIsReportedNotWrapped) {
     NumberText n = TextToNumber(c.text);
     EXPECT_TRUE(n.out_of_range) << c.text;
     EXPECT_EQ(n.value, 0) << c.text;
-    EXPECT_EQ(n.error_position, c.error_position) << c.text;
+    EXPECT_EQ(n.bad_position, c.bad_position) << c.text;
   }
 }
 

@@ -60,7 +60,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
+DosError File::Open(std::string_view dos_path, OpenMode mode, File* out) {
   *out = File();
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
@@ -94,7 +94,7 @@ int File::Open(std::string_view dos_path, OpenMode mode, File* out) {
   return kDosOk;
 }
 
-int File::Read(void* buf, std::size_t n, std::size_t* got) {
+DosError File::Read(void* buf, std::size_t n, std::size_t* got) {
   *got = 0;
   if (fd_ < 0) return kDosInvalidHandle;
   if (int injected = InjectedFault(FileOp::kRead, host_path_)) {
@@ -113,7 +113,7 @@ int File::Read(void* buf, std::size_t n, std::size_t* got) {
   return kDosOk;
 }
 
-int File::Write(const void* buf, std::size_t n) {
+DosError File::Write(const void* buf, std::size_t n) {
   if (fd_ < 0) return kDosInvalidHandle;
   const auto* p = static_cast<const char*>(buf);
   std::size_t done = 0;
@@ -136,14 +136,14 @@ int File::Write(const void* buf, std::size_t n) {
   return kDosOk;
 }
 
-int File::Seek(uint64_t pos) {
+DosError File::Seek(uint64_t pos) {
   if (fd_ < 0) return kDosInvalidHandle;
   if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0)
     return DosErrorFromErrno(errno, host_path_);
   return kDosOk;
 }
 
-int File::Size(uint64_t* size) {
+DosError File::Size(uint64_t* size) {
   *size = 0;
   if (fd_ < 0) return kDosInvalidHandle;
   struct stat st {};
@@ -152,13 +152,13 @@ int File::Size(uint64_t* size) {
   return kDosOk;
 }
 
-int File::Truncate(uint64_t size) {
+DosError File::Truncate(uint64_t size) {
   if (fd_ < 0) return kDosInvalidHandle;
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return DosErrorFromErrno(errno, host_path_);
   return kDosOk;
 }
 
-int File::Sync() {
+DosError File::Sync() {
   if (fd_ < 0) return kDosInvalidHandle;
   if (int injected = InjectedFault(FileOp::kSync, host_path_)) {
     return DosErrorFromErrno(injected, host_path_);
@@ -169,7 +169,7 @@ int File::Sync() {
   return kDosOk;
 }
 
-int File::Close() {
+DosError File::Close() {
   if (fd_ < 0) return kDosInvalidHandle;
   int fd = fd_;
   fd_ = -1;
@@ -177,7 +177,7 @@ int File::Close() {
   return kDosOk;
 }
 
-int DeleteFile(std::string_view dos_path) {
+DosError DeleteFile(std::string_view dos_path) {
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
   if (int injected = InjectedFault(FileOp::kDelete, p.host)) {
@@ -187,7 +187,7 @@ int DeleteFile(std::string_view dos_path) {
   return kDosOk;
 }
 
-int ReplaceHostFile(const std::string& from, const std::string& to) {
+DosError ReplaceHostFile(const std::string& from, const std::string& to) {
   // The replacement keeps the old file's permissions and, where we may, its owner, so that a
   // board running under another user can still read and write it.
   struct stat old {};
@@ -204,14 +204,16 @@ int ReplaceHostFile(const std::string& from, const std::string& to) {
   int dir = ::open(HostParentOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     int rc = ::fsync(dir);
-    int err = errno;
+    int sync_errno = errno;
     ::close(dir);
-    if (rc != 0 && err != EINVAL && err != EROFS) return DosErrorFromErrno(err, to);
+    if (rc != 0 && sync_errno != EINVAL && sync_errno != EROFS) {
+      return DosErrorFromErrno(sync_errno, to);
+    }
   }
   return kDosOk;
 }
 
-int RenameReplacing(std::string_view from, std::string_view to) {
+DosError RenameReplacing(std::string_view from, std::string_view to) {
   ResolvedPath src = ResolveDosPath(from);
   ResolvedPath dst = ResolveDosPath(to);
   if (src.drive_unmapped || dst.drive_unmapped) return kDosPathNotFound;

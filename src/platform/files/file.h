@@ -52,7 +52,7 @@ class File {
   File& operator=(const File&) = delete;
 
   // Opens; on failure returns the DOS error and leaves *out closed.
-  [[nodiscard]] static int Open(std::string_view dos_path, OpenMode mode, File* out);
+  [[nodiscard]] static DosError Open(std::string_view dos_path, OpenMode mode, File* out);
 
   // Opens a file that other nodes share (mode kRead or kReadWrite) under an exclusive
   // advisory lock on it (flock), held until the file is closed: another door, or any program
@@ -63,21 +63,21 @@ class File {
   // client cache can fool; when it does not, the open starts again. A lock not had within
   // kLockWaitMilliseconds is kDosLockViolation. *created, when given, tells whether this open
   // created the file.
-  [[nodiscard]] static int OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing,
+  [[nodiscard]] static DosError OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing,
                                       File* out, bool* created = nullptr);
 
   bool is_open() const { return fd_ >= 0; }
 
   // Reads up to n bytes; *got receives the count (0 at the end). Returns a DOS error.
-  [[nodiscard]] int Read(void* buf, std::size_t n, std::size_t* got);
+  [[nodiscard]] DosError Read(void* buf, std::size_t n, std::size_t* got);
   // Writes all n bytes or fails (a full disk is kDosShortWrite).
-  [[nodiscard]] int Write(const void* buf, std::size_t n);
-  [[nodiscard]] int Seek(uint64_t pos);
-  [[nodiscard]] int Size(uint64_t* size);
-  [[nodiscard]] int Truncate(uint64_t size);
+  [[nodiscard]] DosError Write(const void* buf, std::size_t n);
+  [[nodiscard]] DosError Seek(uint64_t pos);
+  [[nodiscard]] DosError Size(uint64_t* size);
+  [[nodiscard]] DosError Truncate(uint64_t size);
   // Flushes the file's data to disk.
-  [[nodiscard]] int Sync();
-  [[nodiscard]] int Close();
+  [[nodiscard]] DosError Sync();
+  [[nodiscard]] DosError Close();
 
  private:
   int fd_ = -1;
@@ -93,13 +93,13 @@ enum class LockTrial {
   kMissing,  // no such file to try it on
   kRefused,  // the open or the lock failed; *dos_error says how
 };
-[[nodiscard]] LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error);
+[[nodiscard]] LockTrial TryLock(std::string_view dos_path, OpenMode mode, DosError* dos_error);
 
-[[nodiscard]] int DeleteFile(std::string_view dos_path);
+[[nodiscard]] DosError DeleteFile(std::string_view dos_path);
 
 // Renames `from` to `to` in one step, replacing `to` (in whatever letter case it exists),
 // then flushes the directory so that the new name survives a crash.
-[[nodiscard]] int RenameReplacing(std::string_view from, std::string_view to);
+[[nodiscard]] DosError RenameReplacing(std::string_view from, std::string_view to);
 
 // What a lock wait does when SIGTERM or SIGHUP arrives meanwhile: the run installs its way of
 // ending (which does not return, or returns when the run is ending already); without one, or

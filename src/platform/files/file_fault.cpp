@@ -37,7 +37,7 @@ constexpr ErrnoName kErrnoNames[] = {
 struct Plan {
   int op = -1;  // none
   long nth = 0;
-  int error = ENOSPC;
+  int posix_error = ENOSPC;
 };
 
 int ErrnoFromName(std::string_view name) {
@@ -59,7 +59,7 @@ Plan ReadPlan() {
   std::string_view rest = s.substr(colon + 1);
   std::size_t second = rest.find(':');
   plan.nth = std::atol(std::string(rest.substr(0, second)).c_str());
-  if (second != std::string_view::npos) plan.error = ErrnoFromName(rest.substr(second + 1));
+  if (second != std::string_view::npos) plan.posix_error = ErrnoFromName(rest.substr(second + 1));
   for (int i = 0; i < static_cast<int>(std::size(kOpNames)); ++i) {
     if (kind == kOpNames[i]) plan.op = i;
   }
@@ -110,8 +110,8 @@ int InjectedFault(FileOp op, std::string_view host_path) {
   int index = static_cast<int>(op);
   long n = ++g_counts[index];
   if (index == plan.op && n == plan.nth) {
-    if (plan.error == kKillInstead) ::kill(::getpid(), SIGKILL);
-    return plan.error;
+    if (plan.posix_error == kKillInstead) ::kill(::getpid(), SIGKILL);
+    return plan.posix_error;
   }
   if (op == FileOp::kWrite) {
     const char* name = std::getenv("TARVIK_FAIL_WRITE");

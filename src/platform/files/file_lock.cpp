@@ -81,8 +81,8 @@ class DeadlineAlarm {
 };
 
 // A file system that keeps no locks at all: the file is used as it was before locking.
-bool KeepsNoLocks(int err) {
-  return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS;
+bool KeepsNoLocks(int posix_error) {
+  return posix_error == ENOLCK || posix_error == EOPNOTSUPP || posix_error == ENOSYS;
 }
 
 // Takes the exclusive lock, blocking until it is free or the wait is over. Returns 0, an
@@ -135,9 +135,9 @@ int CheckStillNamed(const std::string& host, int locked) {
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? -1 : errno;
   bool known = IdentityOf(fd, &named);
-  int err = errno;
+  int identity_errno = errno;
   ::close(fd);
-  if (!known) return err;
+  if (!known) return identity_errno;
   return named == held ? 0 : -1;
 }
 
@@ -178,7 +178,7 @@ void SetLockWaitEnding(void (*end_run)()) {
   g_lock_wait_ending = end_run;
 }
 
-int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
+DosError File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
                      bool* created) {
   *out = File();
   if (created != nullptr) *created = false;
@@ -195,8 +195,8 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
     struct stat held {};
     if (fstat(fd, &held) != 0) return DosErrorFromErrno(errno, p.host);
     if (S_ISDIR(held.st_mode)) return kDosAccessDenied;
-    if (int err = LockExclusive(fd); err != 0) {
-      return err == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(err, p.host);
+    if (int lock_errno = LockExclusive(fd); lock_errno != 0) {
+      return lock_errno == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(lock_errno, p.host);
     }
     int named = CheckStillNamed(p.host, fd);
     if (named > 0) return DosErrorFromErrno(named, p.host);
@@ -209,16 +209,16 @@ int File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missi
   }
 }
 
-LockTrial TryLock(std::string_view dos_path, OpenMode mode, int* dos_error) {
+LockTrial TryLock(std::string_view dos_path, OpenMode mode, DosError* dos_error) {
   *dos_error = kDosOk;
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped || dos_path.empty()) return LockTrial::kMissing;
   bool made = false;
   int fd = OpenForLocking(p.host, mode, WhenMissing::kFail, &made);
   if (fd < 0) {
-    int err = errno;
-    *dos_error = DosErrorFromErrno(err, p.host);
-    return err == ENOENT ? LockTrial::kMissing : LockTrial::kRefused;
+    int open_errno = errno;
+    *dos_error = DosErrorFromErrno(open_errno, p.host);
+    return open_errno == ENOENT ? LockTrial::kMissing : LockTrial::kRefused;
   }
   LockTrial trial = LockTrial::kTaken;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -7,6 +7,6 @@ namespace tarvik {
 
 // Renames `from` over `to`, giving it `to`'s mode and (where we may) owner first, then syncs
 // the directory so that the new name survives a crash. Returns a DOS error.
-[[nodiscard]] int ReplaceHostFile(const std::string& from, const std::string& to);
+[[nodiscard]] DosError ReplaceHostFile(const std::string& from, const std::string& to);
 
 }  // namespace tarvik

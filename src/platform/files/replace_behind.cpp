@@ -18,7 +18,7 @@ struct ReplacementsBehind::Job {
   File held;
   std::string from;
   std::string to;
-  int error = kDosOk;
+  DosError error = kDosOk;
   std::thread worker;
 
   void Run(std::atomic<bool>& failed) {
@@ -37,7 +37,7 @@ struct ReplacementsBehind::Job {
     }
     // Only now may another node take the file: the copy is in its place or gone.
     if (held.is_open()) {
-      int closed = held.Close();
+      DosError closed = held.Close();
       if (error == kDosOk) error = closed;
     }
     if (error != kDosOk) failed.store(true);
@@ -76,8 +76,8 @@ void ReplacementsBehind::Start(File fresh, std::string_view from, std::string_vi
   if (!threaded) started.Run(failed_);
 }
 
-int ReplacementsBehind::WaitAll() {
-  int first = kDosOk;
+DosError ReplacementsBehind::WaitAll() {
+  DosError first = kDosOk;
   for (const std::unique_ptr<Job>& job : jobs_) {
     if (job->worker.joinable()) job->worker.join();
     if (first == kDosOk) first = job->error;

@@ -33,7 +33,7 @@ class ReplacementsBehind {
   // Waits for every started replacement and returns the DOS error of the first one, in the
   // order they were started, that failed (kDosOk when none did). A copy that did not take its
   // file's place has been removed.
-  [[nodiscard]] int WaitAll();
+  [[nodiscard]] DosError WaitAll();
 
  private:
   struct Job;

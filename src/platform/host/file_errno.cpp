@@ -6,8 +6,8 @@
 
 namespace tarvik {
 
-DosError DosErrorFromErrno(int err, const std::string& host) {
-  switch (err) {
+DosError DosErrorFromErrno(int posix_error, const std::string& host) {
+  switch (posix_error) {
     case ENOENT:
       return HostDirectoryExists(HostParentOf(host)) ? kDosFileNotFound : kDosPathNotFound;
     case ENOTDIR:

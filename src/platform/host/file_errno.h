@@ -9,6 +9,6 @@ namespace tarvik {
 
 // DOS's answer for a failed system call on `host` (a missing file is 2 when its directory
 // exists, else 3).
-[[nodiscard]] DosError DosErrorFromErrno(int err, const std::string& host);
+[[nodiscard]] DosError DosErrorFromErrno(int posix_error, const std::string& host);
 
 }  // namespace tarvik

@@ -3,7 +3,7 @@
 
 namespace tarvik {
 
-enum DosError : int {
+enum [[nodiscard]] DosError : int {
   kDosOk = 0,
   kDosFileNotFound = 2,
   kDosPathNotFound = 3,

@@ -277,8 +277,9 @@ RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
   }
   Fd report_ours(report[0]), report_theirs(report[1]);
   pid_t pid = -1;
-  if (int err = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid); err != 0) {
-    end.dos_error = DosErrorForStart(err, program);
+  if (int spawn_errno = Spawn(program, args, cwd, theirs.get(), report_theirs.get(), &pid);
+      spawn_errno != 0) {
+    end.dos_error = DosErrorForStart(spawn_errno, program);
     return end;
   }
   end.started = true;

@@ -69,10 +69,10 @@ int SpawnSetup::SendOutputTo(const std::string& output) {
   return rc;
 }
 
-int SpawnSetup::JoinStandardDescriptors(int in_out, int errors) {
+int SpawnSetup::JoinStandardDescriptors(int in_out, int diagnostics) {
   int rc = posix_spawn_file_actions_adddup2(&actions_, in_out, STDIN_FILENO);
   if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions_, in_out, STDOUT_FILENO);
-  if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions_, errors, STDERR_FILENO);
+  if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions_, diagnostics, STDERR_FILENO);
   if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
   return rc;
 }
@@ -110,15 +110,15 @@ int SpawnSetup::Spawn(const std::string& program, const std::vector<std::string>
   return posix_spawn(pid, program.c_str(), &actions_, &attr_, argv.data(), environ);
 }
 
-DosError DosErrorForStart(int err, const std::string& program) {
-  switch (err) {
+DosError DosErrorForStart(int posix_error, const std::string& program) {
+  switch (posix_error) {
     case ENOENT:  // a missing program or directory, and too many open files, as for a file
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
     case EMFILE:
     case ENFILE:
-      return DosErrorFromErrno(err, program);
+      return DosErrorFromErrno(posix_error, program);
     case ENOEXEC:
     case ELIBBAD:
       return kDosBadFormat;

@@ -27,7 +27,7 @@ class SpawnSetup {
   [[nodiscard]] int SendOutputTo(const std::string& output);
   // `in_out` becomes standard input and output, `errors` standard error, and nothing else stays
   // open.
-  [[nodiscard]] int JoinStandardDescriptors(int in_out, int errors);
+  [[nodiscard]] int JoinStandardDescriptors(int in_out, int diagnostics);
   [[nodiscard]] int ChangeDirectory(const std::string& cwd);
   // The child starts with every signal at its default and none blocked.
   [[nodiscard]] int DefaultSignals();
@@ -46,6 +46,6 @@ class SpawnSetup {
 
 // The loader's number for each reason a start can fail. Reasons DOS never had get the
 // nearest one, so the run always reports a start failure instead of judging an exit code.
-[[nodiscard]] DosError DosErrorForStart(int err, const std::string& program);
+[[nodiscard]] DosError DosErrorForStart(int posix_error, const std::string& program);
 
 }  // namespace tarvik
