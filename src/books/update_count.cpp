@@ -55,7 +55,8 @@ class ListingBlock {
   bool ReadFrom(File& listing) {
     if (held_ == size_) Grow();
     std::size_t got = 0;
-    if (DosError err = listing.Read(bytes_.get() + held_, size_ - held_, &got); err != kDosOk) Fail(err);
+    if (DosError err = listing.Read(bytes_.get() + held_, size_ - held_, &got); err != kDosOk)
+      Fail(err);
     held_ += got;
     return got > 0;
   }

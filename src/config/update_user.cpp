@@ -18,7 +18,8 @@ constexpr const char* kNewCallerFile = "ExitInfo.$$$";
 // A stray new record left by a killed run is removed first, so that not even a read-only
 // one can stand in the way.
 void WriteNewRecord() {
-  if (DosError err = DeleteFile(kNewCallerFile); err != kDosOk && err != kDosFileNotFound) Fail(err);
+  if (DosError err = DeleteFile(kNewCallerFile); err != kDosOk && err != kDosFileNotFound)
+    Fail(err);
   RecordFile out;
   if (DosError err = RecordFile::Open(kNewCallerFile, CallerRecord::kSize, OpenMode::kCreate, &out);
       err != kDosOk) {

@@ -24,7 +24,8 @@ constexpr const char* kErrorLog = "Errors.Dat";
 // not write is removed again, so the next failure still starts it with its header.
 void AppendToErrorLog(const RunEnding& ending) {
   TextAppender log;
-  if (DosError err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk) Fail(err);
+  if (DosError err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk)
+    Fail(err);
   if (log.was_empty()) {
     log.WriteLine("The following Error Codes and Addresses were generated!");
     log.WriteLine(kErrorsCredit);

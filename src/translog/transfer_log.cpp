@@ -54,7 +54,8 @@ void OpenLogs() {
   }
   if (g_run.TextLogFile.empty()) g_run.TextLogEnabled = false;
   if (g_run.TextLogEnabled) {
-    if (DosError err = TextAppender::Open(g_run.TextLogFile.str(), WhenMissing::kCreate, &logs.text_log);
+    if (DosError err =
+            TextAppender::Open(g_run.TextLogFile.str(), WhenMissing::kCreate, &logs.text_log);
         err != kDosOk) {
       Fail(err);
     }

@@ -11,7 +11,7 @@ constexpr std::size_t kReadAheadBlock = 32768;
 }  // namespace
 
 DosError RecordFile::Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
-                     RecordFile* out) {
+                          RecordFile* out) {
   *out = RecordFile();
   out->record_size_ = record_size;
   out->read_ahead_ = mode == OpenMode::kRead;

@@ -18,8 +18,8 @@ namespace tarvik {
 
 class RecordFile {
  public:
-  [[nodiscard]] static DosError Open(std::string_view dos_path, std::size_t record_size, OpenMode mode,
-                                RecordFile* out);
+  [[nodiscard]] static DosError Open(std::string_view dos_path, std::size_t record_size,
+                                     OpenMode mode, RecordFile* out);
 
   // Reads the next record into `record` (record_size bytes); a partial or missing record
   // is a run-time failure.

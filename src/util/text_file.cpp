@@ -31,7 +31,8 @@ void TextReader::Fill(const std::source_location& where) {
   if (eof_ || pos_ < len_) return;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kListingBufferSize);
   std::size_t got = 0;
-  if (DosError err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk) Fail(err, where);
+  if (DosError err = file_.Read(buf_.get(), kListingBufferSize, &got); err != kDosOk)
+    Fail(err, where);
   len_ = got;
   pos_ = 0;
   if (got == 0) eof_ = true;

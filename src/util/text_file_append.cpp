@@ -17,7 +17,8 @@ DosError FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
   char bytes[kMarkSearch];
   std::size_t got = 0;
   if (DosError err = file.Seek(start); err != kDosOk) return err;
-  if (DosError err = file.Read(bytes, static_cast<std::size_t>(size - start), &got); err != kDosOk) {
+  if (DosError err = file.Read(bytes, static_cast<std::size_t>(size - start), &got);
+      err != kDosOk) {
     return err;
   }
   std::string_view last(bytes, got);
@@ -50,7 +51,8 @@ TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
 DosError TextAppender::Open(std::string_view dos_path, WhenMissing missing, TextAppender* out) {
   *out = TextAppender();
   TextAppender a;
-  if (DosError err = File::OpenLocked(dos_path, OpenMode::kReadWrite, missing, &a.file_, &a.created_);
+  if (DosError err =
+          File::OpenLocked(dos_path, OpenMode::kReadWrite, missing, &a.file_, &a.created_);
       err != kDosOk) {
     return err;
   }

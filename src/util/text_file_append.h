@@ -26,7 +26,8 @@ class TextAppender {
 
   // Opens and locks; a missing file is created empty when `missing` says so, an existing one
   // is never created anew. Returns a DOS error for the caller to judge.
-  [[nodiscard]] static DosError Open(std::string_view dos_path, WhenMissing missing, TextAppender* out);
+  [[nodiscard]] static DosError Open(std::string_view dos_path, WhenMissing missing,
+                                     TextAppender* out);
 
   void WriteLine(std::string_view text);
   // Writes the lines gathered so far in one write. On a failure the file is put back and the

@@ -63,8 +63,8 @@ class File {
   // client cache can fool; when it does not, the open starts again. A lock not had within
   // kLockWaitMilliseconds is kDosLockViolation. *created, when given, tells whether this open
   // created the file.
-  [[nodiscard]] static DosError OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing,
-                                      File* out, bool* created = nullptr);
+  [[nodiscard]] static DosError OpenLocked(std::string_view dos_path, OpenMode mode,
+                                           WhenMissing missing, File* out, bool* created = nullptr);
 
   bool is_open() const { return fd_ >= 0; }
 

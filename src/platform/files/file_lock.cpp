@@ -179,7 +179,7 @@ void SetLockWaitEnding(void (*end_run)()) {
 }
 
 DosError File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing missing, File* out,
-                     bool* created) {
+                          bool* created) {
   *out = File();
   if (created != nullptr) *created = false;
   ResolvedPath p = ResolveDosPath(dos_path);
