@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_TARGETS ?=
 
-.PHONY: all build quiet-build test prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
+.PHONY: all build quiet-build test package-check deb prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
 
 all: build
 
@@ -28,8 +28,21 @@ quiet-build: configure
 	if cmake --build $(BUILD) -j $(JOBS) >"$$log" 2>&1; then rm -f "$$log"; \
 	else cat "$$log"; rm -f "$$log"; exit 1; fi
 
-test: build
+# PACKAGE_CHECK=no leaves the package out (the sanitizer run of CI: it is the same package).
+PACKAGE_CHECK ?= yes
+test: build $(if $(filter yes,$(PACKAGE_CHECK)),package-check,)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built with Debian's own tools and checked with lintian.
+DEB_BUILD ?= build-deb
+deb: prereqs
+	@scripts/deb.sh $(DEB_BUILD)
+
+# The package as an operator installs it: unpacked into a scratch root, its door checks a copy
+# of its demo board.
+package-check: deb
+	@echo "Checking the installed door on the installed demo board ..."
+	@scripts/deb-check.sh $$(ls $(DEB_BUILD)/tarvik_*.deb)
 
 # `make fuzz FUZZ_SECONDS=60` runs every target a minute; FUZZ_TARGETS="limits dor_info" picks some.
 fuzz: fuzz-build
