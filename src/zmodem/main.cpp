@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "board/bimodem_fields.h"
+#include "board/caller_record.h"
+#include "board/zmodem_protocols.h"
 #include "board/tarvik_config_line.h"
 #include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
@@ -31,6 +33,7 @@ constexpr int kCutShort = 1;
 constexpr int kNoConnection = 103;
 constexpr int kSetupFailed = 104;
 constexpr std::size_t kPathLine = 79;
+constexpr const char* kCallerRecordFile = "ExitInfo.BBS";
 
 constexpr const char* kVersion = "tarvik-zmodem 2.1";
 
@@ -79,6 +82,19 @@ std::vector<std::string> ReadPathList(const std::string& dos_path) {
   return dirs;
 }
 
+// The caller's name from the caller record the door keeps in the working directory; empty
+// when there is none (a cut-off upload is then not held for resuming).
+std::string ReadCallerName() {
+  RecordFile record;
+  if (RecordFile::Open(kCallerRecordFile, CallerRecord::kSize, OpenMode::kRead, &record) != kDosOk) {
+    return {};
+  }
+  CallerRecord caller;
+  bool read = record.TryRead(caller.bytes());
+  record.Close();
+  return read ? caller.UserName() : std::string();
+}
+
 int Run(const std::vector<std::string>& args) {
   // The door never passes these words, so they cannot be mistaken for its command tail.
   if (args.size() == 1 && args[0] == "--help") {
@@ -105,6 +121,8 @@ int Run(const std::vector<std::string>& args) {
   setup.upload_directory = fields->upload_directory;
   setup.text_log_file = fields->text_log_file;
   setup.download_directories = ReadPathList(setup.settings.path_list_file);
+  setup.protocols = OfferedProtocols(setup.settings).offered;
+  setup.caller_name = ReadCallerName();
 
   auto line = CallerConnection::Open(
       setup.settings.port,

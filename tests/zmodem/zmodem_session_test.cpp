@@ -56,6 +56,7 @@ class ZmodemSession : public ::testing::Test {
     argv.insert(argv.end(), tail.begin(), tail.end());
     options.cwd = board.str();
     options.env["TARVIK_DRIVE_C"] = board.str();
+    if (!options.env.count("TARVIK_ZMODEM_PROTOCOLS")) options.env["TARVIK_ZMODEM_PROTOCOLS"] = "Z";
     return RunProcess(argv, options);
   }
 

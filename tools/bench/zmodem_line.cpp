@@ -204,6 +204,7 @@ double ZmodemLine::ThroughZmodem(const LocalScreen& screen, bool telnet, bool up
   test::ProcessOptions options = board_.Prepare(Transfer{}, "ZMODEM.SCN");
   options.inherit = {{kLineFd, line.door_fd()}};
   options.env["TARVIK_FOSSIL_COM1"] = (telnet ? "telnet:" : "") + std::to_string(kLineFd);
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "Z";
   TimedProcess zmodem({ZmodemBinary(), "/C", "C:\\BIMODEM\\BIMODEM.CFG", "/\x10", "T$R$V$K.TMP",
                        "/B", "9600", "/S", "4000000000", "/T", "60", "/E0", "/F"},
                       options, screen.terminal_fd());

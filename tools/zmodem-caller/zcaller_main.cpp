@@ -86,14 +86,15 @@ class Caller {
       if (s.verb == "cancel-after") {
         cancel_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
       }
-      if (s.verb == "kill-after") {
+      if (s.verb == "kill-after" || s.verb == "kill-child-after") {
         kill_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
         kill_signal_ = std::atoi(s.words[1].c_str());
+        kill_child_ = s.verb == "kill-child-after";
       }
       if (s.verb == "remove") ok = std::remove(s.words[0].c_str()) == 0;
       if (s.verb == "hangup") HangUp();
       if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
-      if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
+      if (IsTransfer(s.verb)) ok = Transfer(s);
       if (!ok) {
         std::fprintf(stderr, "tarvik-zcaller: step failed: %s %s\n", s.verb.c_str(),
                      s.verb == "wait" ? s.text.c_str() : "");
@@ -193,8 +194,9 @@ class Caller {
   bool Transfer(const Step& s) {
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
-    std::vector<std::string> args{s.verb == "sz" ? "/usr/bin/sz" : "/usr/bin/rz", "-vv", "-b"};
-    if (s.verb == "sz") args.insert(args.end(), s.words.begin(), s.words.end());
+    std::optional<CallerProgram> program = CallerProgramFor(s);
+    if (!program) return false;
+    std::vector<std::string> args = program->argv;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
@@ -202,7 +204,7 @@ class Caller {
     const char* log = std::getenv("TARVIK_ZCALLER_LOG");
     posix_spawn_file_actions_addopen(&fa, 2, log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND,
                                      0644);
-    if (s.verb == "rz") posix_spawn_file_actions_addchdir_np(&fa, s.words[0].c_str());
+    if (!program->cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, program->cwd.c_str());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -277,9 +279,18 @@ class Caller {
       }
       if (kill_after_ > 0 && crossed >= kill_after_) {
         kill_after_ = 0;
-        kill(program_, kill_signal_);
+        kill(kill_child_ ? ChildOf(program_) : program_, kill_signal_);
       }
     }
+  }
+
+  // The first child of a process (the transfer program the door started); the process itself
+  // when it has none.
+  static pid_t ChildOf(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    std::ifstream children(path);
+    long child = 0;
+    return children >> child ? static_cast<pid_t>(child) : pid;
   }
 
   int line_;
@@ -289,6 +300,7 @@ class Caller {
   std::size_t mark_ = 0;
   uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
   int kill_signal_ = 0;
+  bool kill_child_ = false;
 };
 
 int Run(int argc, char** argv) {

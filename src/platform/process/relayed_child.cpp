@@ -74,15 +74,16 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
 
 class Relay {
  public:
-  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher)
-      : line_(line), limits_(limits), watcher_(watcher) {}
+  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher,
+        const InputWatcher& input)
+      : line_(line), limits_(limits), watcher_(watcher), input_(input) {}
 
   void Run(pid_t pid, int child_fd, int report_fd, RelayEnd* end) {
     pid_ = pid;
     child_.Reset(child_fd);
     report_.Reset(report_fd);
     end_ = end;
-    to_child_ = line_.TakePending();
+    Take(line_.TakePending());
     last_traffic_ = std::chrono::steady_clock::now();
     while (!Ended()) {
       Pass();
@@ -132,7 +133,7 @@ class Relay {
       uint8_t buf[kChunk];
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
       if (n > 0) {
-        to_child_ += line_.Decode({buf, n});
+        Take(line_.Decode({buf, n}));
         caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
         moved += n;
@@ -145,6 +146,17 @@ class Relay {
     // waits for more to gather.
     streaming_ = moved > 0 && moved < kGathered;
     if (ready.report) DrainReport();
+  }
+
+  // What the caller sent, for the program unless the input watcher withholds it.
+  void Take(const std::string& input) {
+    if (end_->refused || input.empty()) return;
+    if (input_ && !input_(input)) {
+      end_->refused = true;
+      Stop();
+      return;
+    }
+    to_child_ += input;
   }
 
   void WriteChild() {
@@ -245,6 +257,7 @@ class Relay {
   CallerConnection& line_;
   RelayLimits limits_;
   const ReportWatcher& watcher_;
+  const InputWatcher& input_;
   pid_t pid_ = -1;
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
@@ -263,7 +276,8 @@ void IgnoreBrokenPipes() {
 
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits, const ReportWatcher& watcher) {
+                    const RelayLimits& limits, const ReportWatcher& watcher,
+                    const InputWatcher& input) {
   RelayEnd end;
   int data[2], report[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
@@ -288,7 +302,7 @@ RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
   // Our own ends, never the caller's line, are the ones that do not wait.
   SetNonBlocking(ours.get());
   SetNonBlocking(report_ours.get());
-  Relay relay(line, limits, watcher);
+  Relay relay(line, limits, watcher, input);
   relay.Run(pid, ours.Release(), report_ours.Release(), &end);
   return end;
 }
