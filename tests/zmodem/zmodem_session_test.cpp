@@ -399,6 +399,64 @@ TEST_F(ZmodemSession, OperatorSeesTheSession) {
       << quiet.output;
 }
 
+// A held part is the one caller's, and only crash recovery reaches it: another caller's upload
+// of the name, or the caller's own without recovery, is received whole as ever.
+TEST_F(ZmodemSession, HeldPartIsTheCallersAndOnlyResumedOnRequest) {
+  const std::string held_dir = "UP/.tarvik-held/4a4f484e20444f45/";  // "JOHN DOE"
+  const std::string part(20000, 'p'), whole(60000, 'w');
+  caller.Write("big.bin", whole);
+  struct Case {
+    const char* who;
+    bool recover;
+    bool resumed;
+  } cases[] = {{"JANE ROE", true, false}, {"JOHN DOE", false, false}, {"JOHN DOE", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + (c.recover ? " with" : " without") + " recovery");
+    board.Write(held_dir + "big.bin", part);
+    CallerSpec spec;
+    spec.name = c.who;
+    board.Write("ExitInfo.BBS", MakeExitInfo(spec));
+    fs::remove(board / "UP/BIG.BIN");
+    ProcessResult r = Run(std::string("wait Your choice: \nsend u\nwait upload now.\nsz ") +
+                              (c.recover ? "-r " : "") + (caller / "big.bin") +
+                              "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+                          Tail("1000", "30"));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(Log(), std::vector<std::string>{"R C:\\UP\\BIG.BIN"});
+    // Resumed from the part as far as its last whole kilobyte, then the sender's file.
+    std::size_t kept = part.size() / 1024 * 1024;
+    std::string expected = c.resumed ? part.substr(0, kept) + whole.substr(kept) : whole;
+    EXPECT_TRUE(board.Read("UP/BIG.BIN") == expected) << r.output;
+    EXPECT_EQ(board.Exists(held_dir + "big.bin"), !c.resumed);
+  }
+}
+
+// A part older than the holding days goes at the next session, whoever calls, and so do the
+// oldest parts beyond the holding folder's size.
+TEST_F(ZmodemSession, HeldPartsAreTidiedByAgeAndTotalSize) {
+  options.env["TARVIK_ZMODEM_HOLD_DAYS"] = "2";
+  options.env["TARVIK_ZMODEM_HOLD_MB"] = "1";
+  auto now = fs::file_time_type::clock::now();
+  struct Part {
+    const char* path;
+    std::size_t bytes;
+    int hours_old;
+    bool kept;
+  } parts[] = {
+      {"UP/.tarvik-held/41/old.bin", 10, 49, false},     // past two days
+      {"UP/.tarvik-held/41/first.bin", 600000, 5, false},  // the oldest of two over 1 MB
+      {"UP/.tarvik-held/42/second.bin", 600000, 1, true},
+      {"UP/.tarvik-held/42/fresh.bin", 10, 0, true},
+  };
+  for (const Part& p : parts) {
+    board.Write(p.path, std::string(p.bytes, 'x'));
+    fs::last_write_time(board / p.path, now - std::chrono::hours(p.hours_old));
+  }
+  ProcessResult r = Run("wait Your choice: \nsend q\nwait Goodbye.\n", Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  for (const Part& p : parts) EXPECT_EQ(board.Exists(p.path), p.kept) << p.path;
+}
+
 // rz refuses a dot file and ends the whole batch there: the refused file is named to the caller
 // and recorded as aborted; the files after it never come.
 TEST_F(ZmodemSession, DotFileEndsTheBatch) {
