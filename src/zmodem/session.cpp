@@ -381,6 +381,7 @@ void Session::Upload(Protocol p) {
   // booked then, so a session that is cut short has booked what it had.
   ReportWatcher watcher = follower.Follow([&](std::string_view report) {
     std::vector<ReportedFile> reported = ParseReceived(p, report);
+    MatchCutNames(scratch->path(), &reported);
     for (; settled + 1 < reported.size(); ++settled) outcome += file_one(reported[settled], false);
     if (!reported.empty()) screen_.Status(ProgressText(true, reported.back()));
   });
@@ -405,6 +406,7 @@ void Session::Upload(Protocol p) {
   }
   bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
   std::vector<ReportedFile> reported = ParseReceived(p, follower.Kept(end.report));
+  MatchCutNames(scratch->path(), &reported);
   for (; settled < reported.size(); ++settled) outcome += file_one(reported[settled], whole_run);
   for (const ReceivedFile& f : UnnamedFiles(scratch->path(), reported, whole_run)) {
     outcome += FileOne(f, p);

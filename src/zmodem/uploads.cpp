@@ -55,6 +55,27 @@ ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported,
   return {plain ? host : "", name, size && Judged(&reported, *size, whole_run)};
 }
 
+void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* reported) {
+  std::vector<DirFile> entries;
+  bool listed = false;
+  for (ReportedFile& r : *reported) {
+    if (r.skipped || r.name.empty() || RegularFileSize(scratch + "/" + r.name)) continue;
+    if (!listed) entries = RegularFilesIn(scratch);
+    listed = true;
+    const std::string* match = nullptr;
+    int matches = 0;
+    for (const DirFile& e : entries) {
+      bool cut = e.name.size() > r.name.size() && e.name.compare(0, r.name.size(), r.name) == 0 &&
+                 (e.name[r.name.size()] == '\r' || e.name[r.name.size()] == '\n');
+      if (cut) {
+        match = &e.name;
+        ++matches;
+      }
+    }
+    if (matches == 1) r.name = *match;
+  }
+}
+
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
                                        const std::vector<ReportedFile>& reported, bool whole_run) {
   std::vector<DirFile> entries = RegularFilesIn(scratch);

@@ -23,6 +23,11 @@ struct ReceivedFile {
 // there no more and is not complete.
 ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported, bool whole_run);
 
+// rz reports a name as it is, so a name holding CR or LF reaches its report cut at the first
+// one: each reported name that is no file in `scratch` but the start of exactly one file's
+// name there, up to a CR or LF, becomes that file's name, so that one file has one result.
+void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* reported);
+
 // The regular files in `scratch` that rz's report does not name, oldest first.
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
                                        const std::vector<ReportedFile>& reported, bool whole_run);

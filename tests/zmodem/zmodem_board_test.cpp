@@ -286,6 +286,46 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
   EXPECT_EQ(Caller().TotalDownloadKB(), kb_before + 294);  // 300,756 bytes, as the door counts
 }
 
+// tarvik-zmodem killed in the middle of a batch (out of memory, an operator's kill -9): the door
+// books what its transfer log says was done, the files that arrived and those the caller got
+// whole, and says so on its screen.
+TEST_P(ZmodemBoard, KilledTransferProgramIsStillBooked) {
+  caller.Write("out/small.txt", "small upload");
+  ProcessResult up = Run("wait Your choice: \nsend u\nwait upload now.\n"
+                         "kill-child-after 120000 9\ndrop-after 130000\nsz " +
+                         Out("small.txt") + " " + Out("large-upload.bin") + "\n");
+  EXPECT_EQ(up.exit_code, 0) << up.output;
+  EXPECT_NE(up.output.find("Transfer program killed by signal 9: booking what its log records."),
+            std::string::npos)
+      << up.output;
+  EXPECT_EQ(board.dir.Read("UP/SMALL.TXT"), "small upload");
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\nSMALL.TXT     \r\n");
+  EXPECT_EQ(Caller().TotalUploadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\SMALL.TXT\n");
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\SMALL.TXT - JOHN DOE  - BiModem\n");
+
+  ProcessResult down = Run("wait Your choice: \nsend d\nwait File: \nsend readme.txt\\r\n"
+                           "wait File: \nsend allbytes.bin\\r\nwait File: \nsend large.bin\\r\n"
+                           "wait File: \nsend \\r\nwait download now.\n"
+                           "kill-child-after 200000 9\ndrop-after 210000\nrz " +
+                           (caller / "in") + "\n");
+  EXPECT_EQ(down.exit_code, 0) << down.output;
+  EXPECT_NE(down.output.find("Transfer program killed by signal 9"), std::string::npos)
+      << down.output;
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [5] Read me\r\n"
+            "LARGE.BIN    [2] Large\r\n");
+  EXPECT_EQ(Caller().TotalDownloadFiles(), 2);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\SMALL.TXT\n"
+            "Download [Bimodem] C:\\FILES\\README.TXT\n"
+            "Download [Bimodem] C:\\FILES\\ALLBYTES.BIN\n");
+}
+
 // A link in a download directory that leads off the board is refused, and a file gone when the
 // batch starts shifts nothing: the door books exactly the files the caller received.
 TEST_P(ZmodemBoard, DoorBooksTheFilesTheCallerReceived) {

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/transfer_log_record.h"
@@ -455,6 +457,61 @@ TEST_F(ZmodemSession, HeldPartsAreTidiedByAgeAndTotalSize) {
   ProcessResult r = Run("wait Your choice: \nsend q\nwait Goodbye.\n", Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
   for (const Part& p : parts) EXPECT_EQ(board.Exists(p.path), p.kept) << p.path;
+}
+
+// What rz says of a batch is one result per file: the second file of a name that rz skipped,
+// and a name holding CR and LF, which rz's report cuts short.
+TEST_F(ZmodemSession, EachFileOfABatchHasOneResult) {
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\BIMODEM\\BIMODEM.LOG"));
+  caller.Write("a/same.txt", "first");
+  caller.Write("b/same.txt", "second");
+  caller.Write("CR\rNL\n.TXT", "line breaks");
+  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "a/same.txt") +
+                            " " + (caller / "b/same.txt") + " " + caller.str() +
+                            "/CR\\rNL\\n.TXT\nwait Your choice: \nsend q\nwait Goodbye.\n",
+                        Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\SAME.TXT", "RDC:\\UP\\SAME.TXT",
+                                             "R C:\\UP\\CR_NL_.TXT"}));
+  EXPECT_EQ(board.Read("UP/SAME.TXT"), "first");
+  EXPECT_EQ(board.Read("UP/CR_NL_.TXT"), "line breaks");
+  EXPECT_NE(r.output.find("SAME.TXT: sent twice in this batch; the second copy was not kept"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("CR: incomplete"), std::string::npos) << r.output;
+  std::string log = board.Read("BIMODEM/BIMODEM.LOG");
+  EXPECT_EQ(log.size(), 19 + std::string("C:\\UP\\SAME.TXT - second upload of the name in one batch not "
+                                         "kept - tarvik-zmodem\r\n")
+                                 .size())
+      << log;
+  EXPECT_NE(log.find(" C:\\UP\\SAME.TXT - second upload of the name in one batch not kept - "
+                     "tarvik-zmodem\r\n"),
+            std::string::npos)
+      << log;
+}
+
+// A sender that gives no size, or an impossible one (sz reading a pipe says 0): the operator's
+// status line shows the bytes so far, with no total and no time left.
+TEST_F(ZmodemSession, UnknownSizeShowsNoTotalAndNoTimeLeft) {
+  std::string fifo = caller / "piped.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << std::string(300000, 'f');
+  });
+  ConsoleTerminal terminal;
+  options.env["TARVIK_CONSOLE"] = terminal.device();
+  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz " + fifo +
+                            "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+                        Tail("1000", "30"));
+  writer.join();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.Read("UP/PIPED.BIN"), std::string(300000, 'f'));
+  terminal.ReadFor(std::chrono::milliseconds(300));
+  const std::string& screen = terminal.drawn();
+  EXPECT_NE(screen.find("\rReceiving PIPED.BIN: "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" of "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" left"), std::string::npos) << screen;
 }
 
 // rz refuses a dot file and ends the whole batch there: the refused file is named to the caller

@@ -68,8 +68,14 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
     } else if (IsTransfer(step.verb) || step.verb == "drop-after" || step.verb == "signal" ||
                step.verb == "cancel-after" || step.verb == "remove") {
       std::istringstream words(rest);
-      for (std::string w; words >> w;) step.words.push_back(w);
-      ok = !step.words.empty() && (!IsTransfer(step.verb) || CallerProgramFor(step).has_value());
+      for (std::string w; words >> w;) {
+        // A file name may hold bytes a script line cannot: \r, \n and \xHH stand for them.
+        auto word = IsTransfer(step.verb) ? Unescape(w) : std::optional<std::string>(w);
+        ok = ok && word.has_value();
+        if (word) step.words.push_back(*word);
+      }
+      ok = ok && !step.words.empty() &&
+           (!IsTransfer(step.verb) || CallerProgramFor(step).has_value());
     } else if (step.verb == "kill-after" || step.verb == "kill-child-after") {
       std::istringstream words(rest);
       for (std::string w; words >> w;) step.words.push_back(w);

@@ -6,6 +6,7 @@
 //   rz [-r] DIR      runs rz -vv -b [-r] in the host directory DIR until it ends
 //   sb FILE...       YMODEM: sb -vv -b FILE...;       rb DIR   rb -vv -b in DIR
 //   sx FILE          XMODEM: sx -vv -b -k FILE;       rx DIR NAME   rx -vv -c -b NAME in DIR
+//   (in the file names of these steps \r, \n, \\ and \xHH stand for their bytes)
 //   kermit-send FILE...   gkermit -i -s FILE...;      kermit-receive DIR   gkermit -r -i in DIR
 //   drop-after N     the next sz or rz step hangs up once N bytes have crossed the line
 //   cancel-after N   the next sz or rz step is cancelled as a terminal program cancels (it is
