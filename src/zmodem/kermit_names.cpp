@@ -13,7 +13,47 @@ std::size_t Unchar(char c) {
   return static_cast<std::size_t>(static_cast<unsigned char>(c) - 32) & 0xFF;
 }
 
+char ToChar(unsigned value) {
+  return static_cast<char>(value + 32);
+}
+
+// The 16-bit check of Kermit's third kind, over the packet from its length on.
+unsigned Crc(std::string_view bytes) {
+  unsigned crc = 0;
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    unsigned q = (crc ^ b) & 017;
+    crc = (crc >> 4) ^ (q * 010201);
+    q = (crc ^ (b >> 4)) & 017;
+    crc = (crc >> 4) ^ (q * 010201);
+  }
+  return crc;
+}
+
+std::string ErrorPacket(char sequence, std::string_view why, std::size_t check_size) {
+  std::string body;
+  body += ToChar(static_cast<unsigned>(why.size() + 2 + check_size));
+  body += sequence;
+  body += 'E';
+  body += why;
+  unsigned sum = 0;
+  for (char c : body) sum += static_cast<unsigned char>(c);
+  std::string check;
+  if (check_size == 1) check += ToChar((sum + ((sum & 0300) >> 6)) & 077);
+  if (check_size == 2) check += {ToChar((sum >> 6) & 077), ToChar(sum & 077)};
+  if (check_size == 3) {
+    unsigned crc = Crc(body);
+    check += {ToChar((crc >> 12) & 017), ToChar((crc >> 6) & 077), ToChar(crc & 077)};
+  }
+  return std::string(1, kMark) + body + check + "\r";
+}
+
 }  // namespace
+
+std::string KermitNameGuard::ErrorPackets(std::string_view why) const {
+  return ErrorPacket(sequence_, why, 1) + ErrorPacket(sequence_, why, 2) +
+         ErrorPacket(sequence_, why, 3);
+}
 
 bool KermitNameGuard::Accept(std::string_view bytes) {
   for (char c : bytes) {
@@ -29,6 +69,7 @@ bool KermitNameGuard::Accept(std::string_view bytes) {
         at_ = At::kSequence;
         break;
       case At::kSequence:
+        sequence_ = c;
         at_ = At::kType;
         break;
       case At::kType:

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tarvik::zmodem {
@@ -16,6 +17,11 @@ class KermitNameGuard {
   // False once a file-header packet in `bytes` (the stream so far included) may name a path.
   bool Accept(std::string_view bytes);
 
+  // Error packets that end the caller's transfer, telling why, numbered as the withheld file
+  // header was; one for each of Kermit's three checks, since the one in use was agreed on
+  // between the two programs: the caller's takes the one that checks, and drops the others.
+  std::string ErrorPackets(std::string_view why) const;
+
  private:
   enum class At { kOutside, kLength, kSequence, kType, kLongLength1, kLongLength2, kHeaderCheck };
   At at_ = At::kOutside;
@@ -23,6 +29,7 @@ class KermitNameGuard {
   uint64_t header_end_ = 0;  // the data of file-header packets lies before this
   std::size_t length_ = 0;
   char type_ = 0;
+  char sequence_ = ' ';  // of the packet being read
 };
 
 }  // namespace tarvik::zmodem

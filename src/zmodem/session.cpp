@@ -402,6 +402,7 @@ void Session::Upload(Protocol p) {
   if (!end.started) outcome += "The receiving program could not be started.\r\n";
   if (end.refused) {
     screen_.Line("the caller's Kermit sent a file name with a path: the upload was stopped");
+    Say(kermit_names.ErrorPackets("A file name with a path is not taken"));
     outcome += "A file name with a path is not taken: the upload was stopped.\r\n";
   }
   bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;

@@ -514,6 +514,23 @@ TEST_F(ZmodemSession, UnknownSizeShowsNoTotalAndNoTimeLeft) {
   EXPECT_EQ(screen.find(" left"), std::string::npos) << screen;
 }
 
+// gkermit stores a file under the name the sender gives, path and all: a name with a path never
+// reaches it, and nothing is written outside the upload directory.
+TEST_F(ZmodemSession, KermitNameWithAPathIsNotTaken) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "K";
+  caller.Write("evil.txt", "planted");
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nkermit-send " + (caller / "evil.txt") +
+              " -a ../../EVIL.TXT -b 1\nwait A file name with a path is not taken\n"
+              "wait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(board.Exists("EVIL.TXT"));
+  EXPECT_FALSE(fs::exists(board.path().parent_path() / "EVIL.TXT"));
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_FALSE(ScratchLeft());
+}
+
 // rz refuses a dot file and ends the whole batch there: the refused file is named to the caller
 // and recorded as aborted; the files after it never come.
 TEST_F(ZmodemSession, DotFileEndsTheBatch) {
