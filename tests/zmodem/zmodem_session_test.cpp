@@ -521,7 +521,7 @@ TEST_F(ZmodemSession, KermitNameWithAPathIsNotTaken) {
   caller.Write("evil.txt", "planted");
   ProcessResult r =
       Run("wait Your choice: \nsend u\nwait upload now.\nkermit-send " + (caller / "evil.txt") +
-              " -a ../../EVIL.TXT -b 1\nwait A file name with a path is not taken\n"
+              " -a ../../EVIL.TXT\nwait A file name with a path is not taken\n"
               "wait Your choice: \nsend q\nwait Goodbye.\n",
           Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
