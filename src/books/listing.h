@@ -28,6 +28,10 @@ PathParts SplitPath(std::string_view path);
 // each become a space.
 std::string CleanDescription(std::string_view description);
 
+// A description from the transfer log that begins with '/' or '\' marks its upload private
+// (when private uploads are on); the mark is not listed.
+bool MarksPrivateUpload(std::string_view logged_description);
+
 // The listed name padded to 14 columns, so the description starts in column 15. Name and
 // description are cleaned here, so every writer of listing lines gets the same protection.
 std::string ListingLine(std::string_view name_and_ext, std::string_view description);

@@ -16,6 +16,13 @@ inline constexpr std::string_view kExitInfoFile = "ExitInfo.BBS";
 inline constexpr std::string_view kDorInfoFile = "DorInfo1.Def";
 inline constexpr std::string_view kLimitsFile = "Limits.Ctl";
 inline constexpr std::string_view kAreasFile = "Files.RA";
+// The transfer log the door names on the transfer program's command line.
+inline constexpr std::string_view kTransferLogFile = "T$R$V$K.TMP";
+
+// The door information's line that holds the caller's minutes left, and how much of a line is
+// read.
+inline constexpr std::size_t kMinutesLineNumber = 12;
+inline constexpr std::size_t kDorInfoLineCapacity = 255;
 
 // Line 12 of the open door information file.
 std::string ReadMinutesLine(TextReader& dor);
