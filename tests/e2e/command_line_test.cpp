@@ -24,7 +24,12 @@ TEST(CommandLine, HelpAndVersionAsTheSoleParameter) {
   TempDir dir;
   ProcessResult help = RunIn(dir, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.output.find("Usage: tarvik [CONFIG-FILE [BAUD]]"), std::string::npos);
+  // The usage names every form the program takes, as the manual page's synopsis does.
+  EXPECT_NE(help.output.find("Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+                             "       tarvik --help | --version\n"
+                             "       tarvik --check [CONFIG-FILE]\n"),
+            std::string::npos)
+      << help.output;
   ProcessResult version = RunIn(dir, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "tarvik 2.1\n");
