@@ -36,7 +36,6 @@ test: build $(if $(filter yes,$(PACKAGE_CHECK)),package-check,)
 
 # The Debian package, built with Debian's own tools and checked with lintian.
 DEB_BUILD ?= build-deb
-DEB_VERSION := $(shell sed -n '1s/^tarvik (\([^)]*\)).*/\1/p' debian/changelog)
 deb: prereqs
 	@V=$(V) scripts/deb.sh $(DEB_BUILD)
 
@@ -44,7 +43,7 @@ deb: prereqs
 # of its demo board.
 package-check: deb
 	@$(QUIET) "Checking the installed door on the installed demo board ..." \
-	  scripts/deb-check.sh $(DEB_BUILD)/tarvik_$(DEB_VERSION)_*.deb
+	  scripts/deb-check.sh $(DEB_BUILD)/tarvik_*.deb
 
 # `make fuzz FUZZ_SECONDS=60` runs every target a minute; FUZZ_TARGETS="limits dor_info" picks some.
 fuzz: fuzz-build
