@@ -14,7 +14,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 FUZZ_TARGETS ?=
 
-.PHONY: all build test package-check deb prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release
+.PHONY: all build test package-check deb prereqs configure demo demo-interactive demo-zmodem clean install fuzz fuzz-build bench release release-configure release-programs
 
 all: build
 
@@ -67,11 +67,19 @@ demo-zmodem: build
 	@scripts/demo.sh $(BUILD) --zmodem $(PORT)
 
 # The release build: what is installed and benchmarked; no tests, no test-only switches.
+# `make install` builds only the programs it installs, `make bench` the tools as well.
 RELEASE_BUILD ?= build-release
-release: prereqs
+RELEASE_TARGETS ?= tarvik tarvik-zmodem tarvik-dosbox
+release-configure: prereqs
 	@$(QUIET) "Configuring $(RELEASE_BUILD)/ ..." \
 	  cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVIK_TESTS=OFF $(CMAKE_FLAGS)
+
+release: release-configure
 	@$(QUIET) "Building in $(RELEASE_BUILD)/ ..." cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+release-programs: release-configure
+	@$(QUIET) "Building the programs in $(RELEASE_BUILD)/ ..." \
+	  cmake --build $(RELEASE_BUILD) -j $(JOBS) --target $(RELEASE_TARGETS)
 
 # The benchmark: door against floor, figure by figure, on the release build; the figures are
 # its result, so they are printed as they come.
@@ -79,7 +87,7 @@ bench: release
 	@$(RELEASE_BUILD)/tarvik-bench $(BENCH_ARGS)
 
 # Under PREFIX, else the prefix the release build was configured with (/usr/local by default).
-install: release
+install: release-programs
 	@prefix='$(PREFIX)'; \
 	[ -n "$$prefix" ] || prefix=$$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(RELEASE_BUILD)/CMakeCache.txt); \
 	$(QUIET) "Installing under $$prefix ..." cmake --install $(RELEASE_BUILD) --prefix "$$prefix"
