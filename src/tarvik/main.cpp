@@ -14,6 +14,7 @@ constexpr const char* kVersion = "tarvik 2.1";
 
 constexpr const char* kHelp =
     "Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+    "       tarvik --help | --version\n"
     "       tarvik --check [CONFIG-FILE]\n"
     "       tarvik --show FILE...\n"
     "\n"
