@@ -17,7 +17,7 @@ constexpr int32_t kSecondsPerDay = 86400;
 
 void Field(ShownFile& out, std::size_t offset, std::string_view name, const std::string& value) {
   char head[48];
-  std::snprintf(head, sizeof head, "offset %3zu  %-22.*s ", offset, static_cast<int>(name.size()),
+  std::snprintf(head, sizeof head, "offset %3zu  %-21.*s ", offset, static_cast<int>(name.size()),
                 name.data());
   out.Add(head + value);
 }

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "check/check_board.h"
-#include "show/show_board_file.h"
 #include "platform/os/signals.h"
 #include "platform/os/standard_descriptors.h"
+#include "show/show_board_file.h"
 #include "tarvik/run_sequence.h"
 
 namespace {
