@@ -1,6 +1,7 @@
 // The board's files a run reads before the transfer, read through the run's own readers.
 #include <functional>
 
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"

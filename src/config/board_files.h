@@ -1,5 +1,6 @@
-// The board's files in the working directory, and the parts of their readers that do no more
-// than read: the run's steps and the set-up check both go through them.
+// The parts of the readers of the board's files in the working directory that do no more than
+// read: the run's steps and the set-up check both go through them. The files' names are the
+// board's (board/file_names.h).
 #pragma once
 
 #include <string>
@@ -11,11 +12,6 @@
 #include "util/text_file.h"
 
 namespace tarvik {
-
-inline constexpr std::string_view kExitInfoFile = "ExitInfo.BBS";
-inline constexpr std::string_view kDorInfoFile = "DorInfo1.Def";
-inline constexpr std::string_view kLimitsFile = "Limits.Ctl";
-inline constexpr std::string_view kAreasFile = "Files.RA";
 
 // Line 12 of the open door information file.
 std::string ReadMinutesLine(TextReader& dor);

@@ -1,5 +1,6 @@
 // The list of directories the caller may download from, for the transfer program to read.
 #include "board/area_record.h"
+#include "board/file_names.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"
