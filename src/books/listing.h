@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "board/file_names.h"
 #include "util/text_file_append.h"
 
 namespace tarvik {
-
-inline constexpr std::string_view kFilesListing = "Files.BBS";
-inline constexpr std::string_view kPrivateListing = "PFiles.BBS";
 
 struct PathParts {
   std::string directory;  // up to and including the last '\' or ':' (at most 67 kept)
