@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/area_record.h"
 #include "board/caller_record.h"
-#include "util/record_file.h"
 #include "util/text_file.h"
 
 namespace tarvik {
@@ -20,13 +18,5 @@ std::string ReadMinutesLine(TextReader& dor);
 // for the caller keeps it or makes it the exhausted allowance.
 std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
                                  const CallerRecord& caller);
-
-// The next area of the open area file; false at the empty record that ends the list, and at
-// a partial last record, which ends it the same way.
-bool NextArea(RecordFile& areas, AreaRecord& area);
-
-// Whether the caller may download from the area: his level and each of his flag bytes at
-// least the area's.
-bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller);
 
 }  // namespace tarvik

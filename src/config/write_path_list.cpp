@@ -1,7 +1,6 @@
 // The list of directories the caller may download from, for the transfer program to read.
 #include "board/area_record.h"
 #include "board/file_names.h"
-#include "config/board_files.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"
 #include "console/console.h"
@@ -11,25 +10,6 @@
 #include "platform/files/file.h"
 
 namespace tarvik {
-
-bool AreaFlagsAllow(const AreaRecord& area, const CallerRecord& caller) {
-  std::array<uint8_t, 4> need = area.AreaFlags();
-  std::array<uint8_t, 4> have = caller.UserFlags();
-  for (std::size_t i = 0; i < need.size(); ++i) {
-    if (have[i] < need[i]) return false;
-  }
-  return true;
-}
-
-bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller) {
-  return AreaFlagsAllow(area, caller) && caller.SecurityLevel() >= area.AreaSecurity();
-}
-
-// A partial last record ends the list like an empty one: a truncated area file still gives
-// the caller the areas before it rather than stopping the transfer.
-bool NextArea(RecordFile& areas, AreaRecord& area) {
-  return areas.TryRead(area.bytes()) && !area.IsEmpty();
-}
 
 namespace {
 
