@@ -1,6 +1,7 @@
 // The list of directories the caller may download from, for the transfer program to read.
 #include "board/area_record.h"
 #include "board/file_names.h"
+#include "board/path_list.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"
 #include "console/console.h"
@@ -37,7 +38,7 @@ void WritePathList() {
   std::string list;
   AreaRecord area;
   while (NextArea(areas, area)) {
-    if (AreaPermitted(area, g_run.Caller)) list.append(area.AreaPath()).append("\r\n");
+    if (AreaPermitted(area, g_run.Caller)) list += PathListLine(area.AreaPath());
   }
   areas.Close();
   WriteWholeFile(g_run.PathListFile, list);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/bimodem_fields.h"
-#include "board/tarvik_config_line.h"
+#include "board/path_list.h"
 #include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
 #include "platform/process/relayed_child.h"
@@ -30,7 +30,6 @@ constexpr int kSessionEnded = 0;
 constexpr int kCutShort = 1;
 constexpr int kNoConnection = 103;
 constexpr int kSetupFailed = 104;
-constexpr std::size_t kPathLine = 79;
 
 constexpr const char* kVersion = "tarvik-zmodem 2.1";
 
@@ -67,14 +66,9 @@ std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
 
 // The directories of the path list, as the door wrote them, without a trailing backslash.
 std::vector<std::string> ReadPathList(const std::string& dos_path) {
-  std::vector<std::string> dirs;
   TextReader list;
-  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return dirs;
-  while (!list.AtEnd()) {
-    std::string dir = FirstWord(list.ReadLine(kPathLine));
-    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (!dir.empty()) dirs.push_back(dir);
-  }
+  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return {};
+  std::vector<std::string> dirs = PathListDirectories(list);
   list.Close();
   return dirs;
 }

@@ -1,0 +1,29 @@
+#include "board/path_list.h"
+
+#include "board/tarvik_config_line.h"
+#include "util/text_file.h"
+
+namespace tarvik {
+
+namespace {
+
+// A DOS path: what a line longer than that holds past it is not read.
+constexpr std::size_t kPathLine = 79;
+
+}  // namespace
+
+std::string PathListLine(std::string_view directory) {
+  return std::string(directory) + "\r\n";
+}
+
+std::vector<std::string> PathListDirectories(TextReader& list) {
+  std::vector<std::string> dirs;
+  while (!list.AtEnd()) {
+    std::string dir = FirstWord(list.ReadLine(kPathLine));
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (!dir.empty()) dirs.push_back(dir);
+  }
+  return dirs;
+}
+
+}  // namespace tarvik
