@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "books/listing.h"
+#include "board/listing_line.h"
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 
