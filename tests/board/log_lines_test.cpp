@@ -9,9 +9,9 @@ namespace {
 TEST(LogLines, TextLogLinesOfTheDoorAndOfTarvikZmodem) {
   EXPECT_EQ(TextLogLine("15-Apr-91", "13:05:09", "C:\\UP\\GOOD.ZIP", "JOHN DOE", kDoorTextLogEnd),
             "15-Apr-91 13:05:09 C:\\UP\\GOOD.ZIP - JOHN DOE  - BiModem");
-  EXPECT_EQ(TextLogLine("02-Jan-27", "09:00:01", "C:\\UP\\BIG.ZIP", "upload aborted",
-                        kZmodemTextLogEnd),
-            "02-Jan-27 09:00:01 C:\\UP\\BIG.ZIP - upload aborted - tarvik-zmodem");
+  EXPECT_EQ(
+      TextLogLine("02-Jan-27", "09:00:01", "C:\\UP\\BIG.ZIP", "upload aborted", kZmodemTextLogEnd),
+      "02-Jan-27 09:00:01 C:\\UP\\BIG.ZIP - upload aborted - tarvik-zmodem");
 }
 
 TEST(LogLines, SystemLogLines) {

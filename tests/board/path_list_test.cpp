@@ -25,8 +25,8 @@ TEST(PathList, TheLinesWrittenReadBackAsTheirDirectories) {
   std::string list = PathListLine("C:\\FILES\\GAMES\\") + PathListLine("D:\\UTILS") +
                      PathListLine("C:\\") + PathListLine(std::string(79, 'A'));
   EXPECT_EQ(list, "C:\\FILES\\GAMES\\\r\nD:\\UTILS\r\nC:\\\r\n" + std::string(79, 'A') + "\r\n");
-  EXPECT_EQ(ReadBack(list), (std::vector<std::string>{"C:\\FILES\\GAMES", "D:\\UTILS", "C:",
-                                                      std::string(79, 'A')}));
+  EXPECT_EQ(ReadBack(list), (std::vector<std::string>{"C:\\FILES\\GAMES", "D:\\UTILS",
+                                                      "C:", std::string(79, 'A')}));
 }
 
 TEST(PathList, AReaderTakesTheFirstWordOfAtMost79CharactersAndSkipsEmptyLines) {
