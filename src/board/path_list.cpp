@@ -5,13 +5,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// A DOS path: what a line longer than that holds past it is not read.
-constexpr std::size_t kPathLine = 79;
-
-}  // namespace
-
 std::string PathListLine(std::string_view directory) {
   return std::string(directory) + "\r\n";
 }

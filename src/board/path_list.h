@@ -15,8 +15,8 @@ class TextReader;
 std::string PathListLine(std::string_view directory);
 
 // The directories of the open list in their order, as a reader of the list takes them: the
-// first word of each line, at most 79 characters of it, without trailing backslashes; an
-// empty line names none.
+// first word of each line's first kPathLine characters (board/tarvik_config_line.h), without
+// trailing backslashes; an empty line names none.
 std::vector<std::string> PathListDirectories(TextReader& list);
 
 }  // namespace tarvik
