@@ -1,5 +1,6 @@
 // Uploads: credit every received file that is on disk, list it in the upload directory's
 // listing (or the private one), and log it in the transfer program's text log.
+#include "board/listing_line.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "books/saturating.h"

@@ -1,6 +1,8 @@
 // The board's files a run reads before the transfer, read through the run's own readers.
 #include <functional>
 
+#include "board/area_record.h"
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"
@@ -8,6 +10,7 @@
 #include "platform/files/file.h"
 #include "transfer/bimodem_command.h"
 #include "util/open_failure.h"
+#include "util/record_file.h"
 #include "util/run_end.h"
 
 namespace tarvik {

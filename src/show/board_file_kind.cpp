@@ -3,9 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "board/file_names.h"
 #include "board/tarvik_config_line.h"
-#include "books/listing.h"
-#include "config/board_files.h"
 #include "platform/files/dos_path.h"
 
 namespace tarvik {

@@ -3,6 +3,7 @@
 // line by a plain prefix test against the downloaded file's name, which is booked in capitals.
 #include <string>
 
+#include "board/listing_line.h"
 #include "books/counter_rule.h"
 #include "show/board_views.h"
 #include "show/text_lines.h"
@@ -12,9 +13,6 @@
 namespace tarvik {
 
 namespace {
-
-// Where the counter's "[" must stand (column 14), as the counter rule reads it.
-constexpr std::size_t kBracketColumn = 14;
 
 struct ListedLine {
   std::string_view name;  // up to the first space
@@ -31,7 +29,7 @@ ListedLine Split(std::string_view line, bool counter) {
   parts.name = line.substr(0, line.find(' '));
   std::string_view rest = line.substr(parts.name.size());
   if (counter) {
-    std::size_t close = line.find(']', kBracketColumn);
+    std::size_t close = line.find(']', kCounterCountAt);
     rest = close == std::string_view::npos ? std::string_view{} : line.substr(close + 1);
   }
   parts.description = AfterSpaces(rest);
@@ -67,10 +65,10 @@ void ShowCounted(std::string_view line, ShownFile& out) {
     out.Detail("a download of it makes the line " + Quoted(RaiseCounter(line)));
     return;
   }
-  std::string why = line.size() < kBracketColumn
+  std::string why = line.size() <= kCounterBracketAt
                         ? "the line ends before column 14"
-                        : "column 14 holds " + Quoted(line.substr(kBracketColumn - 1, 1)) +
-                              (line.size() > kBracketColumn && line[kBracketColumn] == '['
+                        : "column 14 holds " + Quoted(line.substr(kCounterBracketAt, 1)) +
+                              (line.size() > kCounterCountAt && line[kCounterCountAt] == '['
                                    ? ", and a \"[\" in column 15 is no counter"
                                    : "");
   out.Detail("no \"[\" in column 14 (" + why +
