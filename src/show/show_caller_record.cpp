@@ -76,10 +76,9 @@ void Tail(std::size_t bytes, ShownFile& out) {
 void ShowCallerRecord(std::span<const uint8_t> file, ShownFile& out) {
   out.Add("the caller's record, 476 bytes: the fields the door reads and writes");
   if (file.size() < CallerRecord::kSize) {
-    out.Problem(
-        (file.empty() ? std::string("empty") : "only " + std::to_string(file.size()) + " bytes") +
-        ", where a caller record has 476: a run fails with run-time error 100 as it "
-        "reads it, before the transfer");
+    out.Problem(ShortFileText(file.size()) +
+                ", where a caller record has 476: a run fails with run-time error 100 as it "
+                "reads it, before the transfer");
     return;
   }
   CallerRecord caller;

@@ -71,9 +71,7 @@ void ShowCounted(std::string_view line, ShownFile& out) {
                               (line.size() > kCounterCountAt && line[kCounterCountAt] == '['
                                    ? ", and a \"[\" in column 15 is no counter"
                                    : "");
-  out.Detail("no \"[\" in column 14 (" + why +
-             "): a download inserts [1] there, making the "
-             "line " +
+  out.Detail("no \"[\" in column 14 (" + why + "): a download inserts [1] there, making the line " +
              Quoted(RaiseCounter(line)));
 }
 

@@ -60,10 +60,8 @@ void ShowTransferSettings(std::span<const uint8_t> file, ShownFile& out) {
   ShowField(file, kUploadDirectoryOffset, true, out);
   ShowField(file, kTextLogOffset, false, out);
   if (file.size() < kFieldsEnd) {
-    out.Problem(
-        (file.empty() ? std::string("empty") : "only " + std::to_string(file.size()) + " bytes") +
-        ", where the two fields end at byte " + std::to_string(kFieldsEnd) +
-        ": a field that the file ends inside ends there");
+    out.Problem(ShortFileText(file.size()) + ", where the two fields end at byte " +
+                std::to_string(kFieldsEnd) + ": a field that the file ends inside ends there");
   }
 }
 

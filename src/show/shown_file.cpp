@@ -34,6 +34,10 @@ std::string Quoted(std::string_view bytes) {
   return "\"" + Escaped(bytes) + "\"";
 }
 
+std::string ShortFileText(std::size_t bytes) {
+  return bytes == 0 ? std::string("empty") : "only " + std::to_string(bytes) + " bytes";
+}
+
 void ShownFile::Add(std::string_view line) {
   text_.append("  ").append(line).append("\n");
 }

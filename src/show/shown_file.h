@@ -3,6 +3,7 @@
 // so a hostile caller's text can neither steer the terminal nor forge a line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace tarvik {
 std::string Quoted(std::string_view bytes);
 // The same without the quotes, for a file name given on the command line.
 std::string Escaped(std::string_view bytes);
+
+// A file too short for what it should hold: "empty", or "only N bytes".
+std::string ShortFileText(std::size_t bytes);
 
 class ShownFile {
  public:
