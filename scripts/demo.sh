@@ -61,18 +61,20 @@ echo
 echo "== The door ended with exit code $status"
 echo
 echo "== What changed on the board"
+# A caller's description may hold control bytes: `cat -v` shows them, the terminal never gets them.
 (cd before && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-before"
 (cd board && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-after"
 for f in $(sort -u "$run/files-before" "$run/files-after"); do
   [ "$f" = ./BIMODEM/BIMODEM.EXE ] && continue
   if [ ! -e "before/$f" ]; then
     echo "-- new file $f"
-    case "$f" in *.BBS|*.LST|*.LOG|*.Dat|*.DAT) tr -d '\r' < "board/$f" | sed 's/^/   + /' ;; esac
+    case "$f" in *.BBS|*.LST|*.LOG|*.Dat|*.DAT) tr -d '\r' < "board/$f" | cat -v | sed 's/^/   + /' ;; esac
   elif [ ! -e "board/$f" ]; then
     echo "-- removed $f"
   elif ! cmp -s "before/$f" "board/$f"; then
     echo "-- changed $f"
-    diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | sed -n 's/^</   -/p; s/^>/   +/p' || true
+    diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | cat -v |
+      sed -n 's/^</   -/p; s/^>/   +/p' || true
   fi
 done
 if [ -d "$run/caller/in" ]; then
@@ -81,7 +83,13 @@ if [ -d "$run/caller/in" ]; then
     if [ -e "$f" ]; then echo "   $f ($(wc -c < "$f") bytes)"; fi
   done)
 fi
-echo "-- the caller's record (ExitInfo.BBS), before and after"
-"$build/tarvik-demo" show-caller "$run/before/ExitInfo.BBS" | sed 's/^/ before/'
-"$build/tarvik-demo" show-caller "$run/board/ExitInfo.BBS" | sed 's/^/ after /'
+# The record as the door reads it, each field once, or twice where the run changed it.
+echo "-- the caller's record (ExitInfo.BBS), before and after, as tarvik --show reads it"
+(cd before && "$build/tarvik" --show ExitInfo.BBS) > "$run/caller-before" || true
+(cd board && "$build/tarvik" --show ExitInfo.BBS) > "$run/caller-after" || true
+awk 'NR == FNR { before[FNR] = $0; lines = FNR; next }
+     before[FNR] == $0 { print "        " $0; next }
+     { if (FNR <= lines) print " before " before[FNR]; print " after  " $0 }
+     END { for (i = FNR + 1; i <= lines; ++i) print " before " before[i] }' \
+  <(tail -n +2 "$run/caller-before") <(tail -n +2 "$run/caller-after")
 exit "$status"

@@ -2,6 +2,7 @@
 // open file: the door, its set-up check and the transfer program read it the same way.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace tarvik {
 
 inline constexpr std::string_view kDefaultConfigFile = "Tarvik.Cfg";
+
+// A line that names a DOS path (here, and in the path list) is read for at most this many
+// characters, a DOS path's longest; the rest of the line is skipped.
+inline constexpr std::size_t kPathLine = 79;
 
 // The value of a configuration line: its first run of characters other than the space
 // (a tab is an ordinary character here), so a remark may follow the value.
@@ -27,6 +32,12 @@ char PortDigit(std::string_view port_text);
 // The configuration file a command line names: its first parameter, else Tarvik.Cfg in the
 // working directory.
 std::string ConfigFileName(const std::vector<std::string>& params);
+
+// The configuration's lines; later ones are not read.
+inline constexpr int kConfigLines = 8;
+// How many characters of line `line` (1 to 8) are read before its first word is taken: the
+// path lines 2 to 5 keep 79, the others 255.
+std::size_t ConfigLineCapacity(int line);
 
 struct TarvikConfig {
   std::string port_name;

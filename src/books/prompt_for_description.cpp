@@ -2,6 +2,7 @@
 // came without one and lists the answers.
 #include <string>
 
+#include "board/listing_line.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "console/console.h"

@@ -1,5 +1,6 @@
 // Uploads: credit every received file that is on disk, list it in the upload directory's
 // listing (or the private one), and log it in the transfer program's text log.
+#include "board/listing_line.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "books/saturating.h"
@@ -20,8 +21,7 @@ void Credit() {
 }
 
 bool IsPrivate(const UploadEntry& entry) {
-  if (!g_run.PrivateUploads || entry.Description.empty()) return false;
-  return entry.Description[0] == '/' || entry.Description[0] == '\\';
+  return g_run.PrivateUploads && MarksPrivateUpload(entry.Description.str());
 }
 
 }  // namespace

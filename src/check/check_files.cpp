@@ -1,29 +1,20 @@
 // The board's files a run reads before the transfer, read through the run's own readers.
 #include <functional>
 
+#include "board/area_record.h"
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"
 #include "config/stop_messages.h"
 #include "platform/files/file.h"
 #include "transfer/bimodem_command.h"
+#include "util/open_failure.h"
+#include "util/record_file.h"
 #include "util/run_end.h"
 
 namespace tarvik {
 namespace {
-
-std::string OpenProblem(DosError dos_error) {
-  switch (dos_error) {
-    case kDosFileNotFound:
-      return "missing";
-    case kDosPathNotFound:
-      return "missing (its directory does not exist)";
-    case kDosAccessDenied:
-      return "unreadable (access denied)";
-    default:
-      return "cannot be opened (DOS error " + std::to_string(dos_error) + ")";
-  }
-}
 
 // Runs a reader over an open file; a read failure becomes the item's verdict, as the run
 // would end with it.
@@ -53,7 +44,7 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   std::string label = "configuration " + Located(name);
   TextReader cfg;
   if (DosError err = TextReader::Open(name, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
                "a run says \"" + std::string(kNoConfigFileMessage) +
                    "\"; run the check in the board's working directory or name the file");
     return;
@@ -82,7 +73,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   std::string label = "transfer program's configuration (line 4) " + Located(path);
   RecordFile cfg;
   if (DosError err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
                "a run says \"" + NoTransferSettingsMessage(path) + "\"; line 4 names the file");
     return;
   }
@@ -105,7 +96,7 @@ void CheckCallerRecord(CheckReport& report, BoardView& view) {
   RecordFile file;
   if (DosError err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
       err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
                "a run says \"" + std::string(kNoCallerRecordMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -139,7 +130,7 @@ void CheckDoorInformation(CheckReport& report) {
   std::string label = "door information " + Located(kDorInfoFile);
   TextReader dor;
   if (DosError err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
                "a run says \"" + std::string(kNoDoorInformationMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -169,7 +160,7 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
   }
   TextReader limits;
   if (DosError err = TextReader::Open(kLimitsFile, &limits); err != kDosOk) {
-    report.Add(Verdict::kNote, label + ": " + OpenProblem(err) + ", so no ratio rules apply" +
+    report.Add(Verdict::kNote, label + ": " + DescribeOpenFailure(err) + ", so no ratio rules apply" +
                                    (view.caller ? "; allowance " + allowance : ""));
     return;
   }
@@ -192,7 +183,7 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   if (DosError err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
     report.Add(
-        Verdict::kFail, label + ": " + OpenProblem(err),
+        Verdict::kFail, label + ": " + DescribeOpenFailure(err),
         "a run says \"" + std::string(kNoAreasMessage) + "\"; it belongs in the working directory");
     return;
   }

@@ -1,4 +1,5 @@
 // The door information file: only line 12, the caller's minutes left, is used.
+#include "board/file_names.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"
@@ -9,9 +10,9 @@
 namespace tarvik {
 
 std::string ReadMinutesLine(TextReader& dor) {
-  for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
+  for (std::size_t line = 1; line < kMinutesLineNumber; ++line) dor.ReadLine(kDorInfoLineCapacity);
   // Kept exactly as it stands: the transfer program gets the board's own text.
-  return dor.ReadLine(255);
+  return dor.ReadLine(kDorInfoLineCapacity);
 }
 
 std::string ReadDorInfo() {

@@ -7,17 +7,11 @@
 #include "board/bimodem_fields.h"
 #include "platform/files/file.h"
 #include "util/record_file.h"
+#include "zmodem/refusal.h"
 
 namespace tarvik::zmodem {
 
 namespace {
-
-constexpr int kRefused = 104;
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
-  return kRefused;
-}
 
 // What the file holds now: nothing when it does not exist yet.
 std::optional<std::vector<uint8_t>> ExistingBytes(const std::string& path) {

@@ -12,9 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,16 +20,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "caller_lines.h"
 #include "caller_script.h"
+#include "common/caller_transcript.h"
+#include "common/start_program.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/telnet_codec.h"
-
-extern char** environ;
 
 namespace tarvik::zcaller {
 namespace {
@@ -41,20 +41,26 @@ constexpr int kStepFailed = 90;
 constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr auto kEndLimit = std::chrono::seconds(120);
 
-pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
-  setenv(LentLineVariable(1).c_str(), line_value.c_str(), 1);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
-  close(lent);
-  if (rc != 0) {
-    std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
-    return -1;
-  }
-  return pid;
+std::vector<std::string> Args(char** argv) {
+  std::vector<std::string> args;
+  for (; *argv != nullptr; ++argv) args.emplace_back(*argv);
+  return args;
 }
 
-int ExitCodeOf(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The program with its line: `line` names it in the environment the program starts with.
+pid_t StartWithLine(const std::map<std::string, std::optional<std::string>>& line, char** argv) {
+  ProgramStart start;
+  start.argv = Args(argv);
+  start.env = line;
+  return StartProgram(start);
+}
+
+// A lent line: `lent` is inherited (it is not close-on-exec) and goes here once it is.
+pid_t StartWithLentLine(const std::string& line_value, int lent, char** argv) {
+  pid_t pid = StartWithLine({{LentLineVariable(1), line_value}}, argv);
+  close(lent);
+  if (pid < 0) std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
+  return pid;
 }
 
 int Listen(int port, char** argv) {
@@ -65,11 +71,9 @@ int Listen(int port, char** argv) {
   }
   int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
   close(theirs);
-  pid_t pid = StartProgram(LentLineText({lent, true}), lent, argv);
+  pid_t pid = StartWithLentLine(LentLineText({lent, true}), lent, argv);
   if (pid < 0) return 2;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return ExitCodeOf(status);
+  return WaitForProgram(pid);
 }
 
 class Caller {
@@ -108,21 +112,25 @@ class Caller {
   int Finish(bool played) {
     if (!played) HangUp();
     auto until = Clock::now() + kEndLimit;
-    int status = 0;
+    int code = 0;
     for (;;) {
-      if (waitpid(program_, &status, WNOHANG) == program_) break;
+      if (std::optional<int> ended = ProgramEnded(program_)) {
+        code = *ended;
+        break;
+      }
       if (Clock::now() > until) {
         kill(program_, SIGKILL);
-        waitpid(program_, &status, 0);
+        code = WaitForProgram(program_);
         break;
       }
       ReadLine(200);
     }
     while (ReadLine(100)) {
     }
+    std::fputs(transcript_.Finish().c_str(), stdout);
     std::fflush(stdout);
     if (!played) return kStepFailed;
-    return ExitCodeOf(status);
+    return code;
   }
 
  private:
@@ -167,9 +175,7 @@ class Caller {
   }
 
   void Show(const std::string& text) {
-    for (char c : text) {
-      if (c != '\r') std::fputc(c, stdout);
-    }
+    std::fputs(transcript_.Take(text).c_str(), stdout);
     std::fflush(stdout);
   }
 
@@ -196,30 +202,21 @@ class Caller {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
     std::optional<CallerProgram> program = CallerProgramFor(s);
     if (!program) return false;
-    std::vector<std::string> args = program->argv;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
-    posix_spawn_file_actions_adddup2(&fa, sv[1], 1);
+    ProgramStart start;
+    start.argv = program->argv;
+    start.descriptors = {{0, sv[1]}, {1, sv[1]}};
     const char* log = std::getenv("TARVIK_ZCALLER_LOG");
-    posix_spawn_file_actions_addopen(&fa, 2, log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    if (!program->cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, program->cwd.c_str());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
+    start.errors_to = log ? log : "/dev/null";
+    start.cwd = program->cwd;
+    pid_t pid = StartProgram(start);
     close(sv[1]);
-    if (rc != 0) {
+    if (pid < 0) {
       close(sv[0]);
       return false;
     }
     Relay(sv[0], pid);
     close(sv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    WaitForProgram(pid);
     DropProtocolTail();
     mark_ = seen_.size();  // transfer bytes are no text to wait for
     return true;
@@ -297,6 +294,7 @@ class Caller {
   LineCodec codec_;
   pid_t program_;
   std::string seen_;
+  CallerTranscript transcript_;
   std::size_t mark_ = 0;
   uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
   int kill_signal_ = 0;
@@ -341,14 +339,13 @@ int Run(int argc, char** argv) {
   }
   pid_t pid = -1;
   if (pty) {
-    unsetenv(LentLineVariable(1).c_str());
-    setenv("TARVIK_COM1", device.c_str(), 1);
-    if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
+    pid = StartWithLine({{LentLineVariable(1), std::nullopt}, {"TARVIK_COM1", device}},
+                        argv + at + 2);
   } else {
     int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
     close(theirs);
     theirs = -1;
-    pid = StartProgram(LentLineText({lent, telnet}), lent, argv + at + 2);
+    pid = StartWithLentLine(LentLineText({lent, telnet}), lent, argv + at + 2);
   }
   if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
