@@ -1,6 +1,6 @@
 // tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
-// door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
-// leaves the door its binary transfer log. Exit codes, as the door reads them
+// door builds, offers the caller a menu on the line, does the transfers with the caller's
+// choice of protocol (lrzsz's programs, gkermit), and leaves the door its binary transfer log. Exit codes, as the door reads them
 // (board/transfer_exit.h):
 //   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
 //        session had as many files as the door books)
@@ -40,16 +40,18 @@ constexpr const char* kHelp =
     "       tarvik-zmodem --help | --version\n"
     "\n"
     "The door's transfer program for Linux boards: started by the door with the command tail\n"
-    "it builds, it offers the caller a menu (U upload, D download, Q quit), transfers with\n"
-    "rz and sz, and leaves the door its transfer log. (/^P is a slash and the byte 0x10.)\n"
+    "it builds, it offers the caller a menu (U upload, D download, Q quit) and a choice of\n"
+    "protocol (ZMODEM, YMODEM, XMODEM, Kermit), transfers with lrzsz and gkermit, and leaves\n"
+    "the door its transfer log. (/^P is a slash and the byte 0x10.)\n"
     "\n"
     "  --write-config  writes the upload directory (offset 121) and the text log (offset 201)\n"
     "                  into the configuration file FILE, as the door reads them; other bytes\n"
     "                  of an existing FILE stay; TEXT-LOG '' means no text log\n"
     "\n"
     "Environment: TARVIK_DRIVE_X, TARVIK_FOSSIL_COMn and TARVIK_COMn as for the door;\n"
-    "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_RZ and\n"
-    "TARVIK_ZMODEM_SZ. See tarvik-zmodem(1).\n";
+    "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_PROTOCOLS,\n"
+    "TARVIK_ZMODEM_RZ, _SZ, _RB, _SB, _RX, _SX, TARVIK_ZMODEM_KERMIT, TARVIK_ZMODEM_HOLD_DAYS\n"
+    "and TARVIK_ZMODEM_HOLD_MB. See tarvik-zmodem(1).\n";
 
 // The upload directory and the text log, read as the door reads them.
 std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
