@@ -77,8 +77,8 @@ bool HeldParts::Lend(const std::string& name, const std::string& dir) const {
 }
 
 bool HeldParts::Keep(const std::string& host, const std::string& name) const {
-  bool kept = enabled() && PlainName(name) && MakePrivateDirectory(root_) &&
-              MakePrivateDirectory(folder_);
+  bool kept =
+      enabled() && PlainName(name) && MakePrivateDirectory(root_) && MakePrivateDirectory(folder_);
   if (kept) {
     // The newer part of a name is the one to go on from.
     RemoveHostFile(folder_ + "/" + name);

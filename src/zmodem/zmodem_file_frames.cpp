@@ -49,8 +49,9 @@ void ZmodemFileFrames::Byte(unsigned char c) {
       hex_.clear();
       escaped_ = false;
       header_size_ = format_ == 'A' ? 7 : 9;
-      at_ = format_ == 'B' ? At::kHexHeader : (format_ == 'A' || format_ == 'C') ? At::kHeader
-                                                                                : At::kOutside;
+      at_ = format_ == 'B'                       ? At::kHexHeader
+            : (format_ == 'A' || format_ == 'C') ? At::kHeader
+                                                 : At::kOutside;
       return;
     case At::kHexHeader:
       hex_.push_back(static_cast<char>(c));

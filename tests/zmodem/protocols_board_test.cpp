@@ -174,8 +174,9 @@ TEST_P(ProtocolBoard, UploadsAndDownloadsAreBookedByTheDoor) {
   EXPECT_EQ(after.TotalDownloadKB(), xmodem ? 0 : 69);
   std::string uploads = std::string("C:\\UP\\UPLOAD.BIN - JOHN DOE  - BiModem\n") +
                         (xmodem ? "" : "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n");
-  std::string downloads = std::string(xmodem ? "" : "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n") +
-                          "C:\\FILES\\README.TXT - JOHN DOE  - BiModem\n";
+  std::string downloads =
+      std::string(xmodem ? "" : "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n") +
+      "C:\\FILES\\README.TXT - JOHN DOE  - BiModem\n";
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19), uploads + downloads);
   EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
             std::string("Upload [Bimodem] C:\\UP\\UPLOAD.BIN\n") +
@@ -189,7 +190,8 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<char, Line>>& info) {
   const char* protocol = std::get<0>(info.param) == 'Y'   ? "Ymodem"
                          : std::get<0>(info.param) == 'X' ? "Xmodem"
                                                           : "Kermit";
-  return std::string(protocol) + (std::get<1>(info.param) == Line::kTelnet ? "Telnet" : "SocketPair");
+  return std::string(protocol) +
+         (std::get<1>(info.param) == Line::kTelnet ? "Telnet" : "SocketPair");
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ProtocolBoard,
