@@ -67,8 +67,8 @@ ZmodemSettings ReadZmodemSettings(std::vector<std::string>* problems) {
     }
   }
   const std::pair<const char*, std::string*> programs[] = {
-      {"TARVIK_ZMODEM_RZ", &s.rz}, {"TARVIK_ZMODEM_SZ", &s.sz}, {"TARVIK_ZMODEM_RB", &s.rb},
-      {"TARVIK_ZMODEM_SB", &s.sb}, {"TARVIK_ZMODEM_RX", &s.rx}, {"TARVIK_ZMODEM_SX", &s.sx},
+      {"TARVIK_ZMODEM_RZ", &s.rz},        {"TARVIK_ZMODEM_SZ", &s.sz}, {"TARVIK_ZMODEM_RB", &s.rb},
+      {"TARVIK_ZMODEM_SB", &s.sb},        {"TARVIK_ZMODEM_RX", &s.rx}, {"TARVIK_ZMODEM_SX", &s.sx},
       {"TARVIK_ZMODEM_KERMIT", &s.kermit}};
   for (const auto& [variable, program] : programs) {
     if (auto value = GetEnv(variable)) *program = *value;

@@ -62,7 +62,8 @@ const char* PackageOf(Protocol p) {
 void CheckProtocols(CheckReport& report, const std::string& label, const ZmodemSettings& s) {
   ProtocolOffer offer = OfferedProtocols(s);
   std::string names;
-  for (Protocol p : offer.offered) names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
+  for (Protocol p : offer.offered)
+    names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
   if (offer.offered.empty()) {
     report.Add(Verdict::kWarn, label + ": tarvik-zmodem offers no protocol",
                "every upload and download says \"No transfer protocol is available at the "

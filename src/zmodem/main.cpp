@@ -1,7 +1,7 @@
 // tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
 // door builds, offers the caller a menu on the line, does the transfers with the caller's
-// choice of protocol (lrzsz's programs, gkermit), and leaves the door its binary transfer log. Exit codes, as the door reads them
-// (board/transfer_exit.h):
+// choice of protocol (lrzsz's programs, gkermit), and leaves the door its binary transfer log.
+// Exit codes, as the door reads them (board/transfer_exit.h):
 //   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
 //        session had as many files as the door books)
 //   1    the line was lost, or a signal (SIGTERM, SIGHUP, SIGINT) stopped the session; what

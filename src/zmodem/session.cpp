@@ -7,8 +7,8 @@
 #include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
 #include "platform/process/relayed_child.h"
-#include "zmodem/download_cost.h"
 #include "zmodem/dos_name.h"
+#include "zmodem/download_cost.h"
 #include "zmodem/kermit_names.h"
 #include "zmodem/log_path.h"
 #include "zmodem/protocol_runs.h"
@@ -184,7 +184,8 @@ SessionEnd Session::Run() {
     }
   }
   std::string names;
-  for (Protocol p : setup_.protocols) names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
+  for (Protocol p : setup_.protocols)
+    names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
   Say("\r\ntarvik-zmodem: file transfers (" + (names.empty() ? "none" : names) + ")\r\n");
   while (!end_) {
     if (!TimeLeft()) break;

@@ -59,8 +59,9 @@ TEST(LrzszReport, SendReportOfAFileThatIsGone) {
 
 // The other protocols of the same programs, and sizes that are no totals.
 TEST(LrzszReport, XmodemYmodemAndSizesThatAreNoTotals) {
-  auto rx = ParseReceiveReport("\nrx: ready to receive UPLOAD.BIN\r\n\rBytes received:    3456   "
-                               "BPS:3453   \r\n\r\nTransfer complete\n");
+  auto rx = ParseReceiveReport(
+      "\nrx: ready to receive UPLOAD.BIN\r\n\rBytes received:    3456   "
+      "BPS:3453   \r\n\r\nTransfer complete\n");
   ASSERT_EQ(rx.size(), 1u);
   EXPECT_EQ(rx[0].name, "UPLOAD.BIN");
   EXPECT_EQ(rx[0].done, 3456u);
@@ -77,8 +78,9 @@ TEST(LrzszReport, XmodemYmodemAndSizesThatAreNoTotals) {
   auto sb = ParseSendReport("Sending: one.bin\n\rBytes Sent:   3456   BPS:1726  \nSending: \n");
   ASSERT_EQ(sb.size(), 1u);
 
-  auto skipped = ParseReceiveReport("Receiving: same.txt\n\rBytes received: 3/ 3   BPS:20526\r\n"
-                                    "file exists, skipped: same.txt\nSkipped\r\n");
+  auto skipped = ParseReceiveReport(
+      "Receiving: same.txt\n\rBytes received: 3/ 3   BPS:20526\r\n"
+      "file exists, skipped: same.txt\nSkipped\r\n");
   ASSERT_EQ(skipped.size(), 2u);
   EXPECT_TRUE(skipped[0].finished);
   EXPECT_TRUE(skipped[1].skipped);

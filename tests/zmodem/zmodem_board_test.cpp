@@ -224,10 +224,10 @@ TEST_P(ZmodemBoard, InterruptedUploadIsHeldAndResumedOnTheNextCall) {
   ASSERT_GT(held.size(), 0u);
   EXPECT_EQ(whole.compare(0, held.size(), held), 0);
 
-  ProcessResult resumed = Run("wait Your choice: \nsend U\nwait upload now.\nsz -r " +
-                              Out("large-upload.bin") +
-                              "\nwait Your choice: \nsend q\nwait Continue: \nsend \\r\n"
-                              "wait LARGE-UP.BIN\nsend Resumed\\r\n");
+  ProcessResult resumed =
+      Run("wait Your choice: \nsend U\nwait upload now.\nsz -r " + Out("large-upload.bin") +
+          "\nwait Your choice: \nsend q\nwait Continue: \nsend \\r\n"
+          "wait LARGE-UP.BIN\nsend Resumed\\r\n");
   EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
   EXPECT_EQ(board.dir.Read("UP/LARGE-UP.BIN"), whole);
   EXPECT_FALSE(fs::exists(part));
@@ -272,9 +272,10 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
   ASSERT_GT(part.size(), 0u);
   ASSERT_LT(part.size(), board.dir.Read("FILES/LARGE.BIN").size());
   uint16_t kb_before = Caller().TotalDownloadKB();
-  ProcessResult resumed = Run("wait Your choice: \nsend d\nwait File: \nsend large.bin\\r\n"
-                              "wait File: \nsend \\r\nwait download now.\nrz -r " +
-                              (caller / "in") + "\nwait Your choice: \nsend q\n");
+  ProcessResult resumed =
+      Run("wait Your choice: \nsend d\nwait File: \nsend large.bin\\r\n"
+          "wait File: \nsend \\r\nwait download now.\nrz -r " +
+          (caller / "in") + "\nwait Your choice: \nsend q\n");
   EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
   EXPECT_TRUE(FindIgnoringCase(caller.path() / "in", "LARGE.BIN") ==
               board.dir.Read("FILES/LARGE.BIN"));
@@ -291,9 +292,10 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
 // whole, and says so on its screen.
 TEST_P(ZmodemBoard, KilledTransferProgramIsStillBooked) {
   caller.Write("out/small.txt", "small upload");
-  ProcessResult up = Run("wait Your choice: \nsend u\nwait upload now.\n"
-                         "kill-child-after 120000 9\ndrop-after 130000\nsz " +
-                         Out("small.txt") + " " + Out("large-upload.bin") + "\n");
+  ProcessResult up =
+      Run("wait Your choice: \nsend u\nwait upload now.\n"
+          "kill-child-after 120000 9\ndrop-after 130000\nsz " +
+          Out("small.txt") + " " + Out("large-upload.bin") + "\n");
   EXPECT_EQ(up.exit_code, 0) << up.output;
   EXPECT_NE(up.output.find("Transfer program killed by signal 9: booking what its log records."),
             std::string::npos)
@@ -306,11 +308,12 @@ TEST_P(ZmodemBoard, KilledTransferProgramIsStillBooked) {
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
             "C:\\UP\\SMALL.TXT - JOHN DOE  - BiModem\n");
 
-  ProcessResult down = Run("wait Your choice: \nsend d\nwait File: \nsend readme.txt\\r\n"
-                           "wait File: \nsend allbytes.bin\\r\nwait File: \nsend large.bin\\r\n"
-                           "wait File: \nsend \\r\nwait download now.\n"
-                           "kill-child-after 200000 9\ndrop-after 210000\nrz " +
-                           (caller / "in") + "\n");
+  ProcessResult down =
+      Run("wait Your choice: \nsend d\nwait File: \nsend readme.txt\\r\n"
+          "wait File: \nsend allbytes.bin\\r\nwait File: \nsend large.bin\\r\n"
+          "wait File: \nsend \\r\nwait download now.\n"
+          "kill-child-after 200000 9\ndrop-after 210000\nrz " +
+          (caller / "in") + "\n");
   EXPECT_EQ(down.exit_code, 0) << down.output;
   EXPECT_NE(down.output.find("Transfer program killed by signal 9"), std::string::npos)
       << down.output;

@@ -445,7 +445,7 @@ TEST_F(ZmodemSession, HeldPartsAreTidiedByAgeAndTotalSize) {
     int hours_old;
     bool kept;
   } parts[] = {
-      {"UP/.tarvik-held/41/old.bin", 10, 49, false},     // past two days
+      {"UP/.tarvik-held/41/old.bin", 10, 49, false},       // past two days
       {"UP/.tarvik-held/41/first.bin", 600000, 5, false},  // the oldest of two over 1 MB
       {"UP/.tarvik-held/42/second.bin", 600000, 1, true},
       {"UP/.tarvik-held/42/fresh.bin", 10, 0, true},
@@ -466,10 +466,11 @@ TEST_F(ZmodemSession, EachFileOfABatchHasOneResult) {
   caller.Write("a/same.txt", "first");
   caller.Write("b/same.txt", "second");
   caller.Write("CR\rNL\n.TXT", "line breaks");
-  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "a/same.txt") +
-                            " " + (caller / "b/same.txt") + " " + caller.str() +
-                            "/CR\\rNL\\n.TXT\nwait Your choice: \nsend q\nwait Goodbye.\n",
-                        Tail("1000", "30"));
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "a/same.txt") + " " +
+              (caller / "b/same.txt") + " " + caller.str() +
+              "/CR\\rNL\\n.TXT\nwait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\SAME.TXT", "RDC:\\UP\\SAME.TXT",
                                              "R C:\\UP\\CR_NL_.TXT"}));
@@ -480,9 +481,10 @@ TEST_F(ZmodemSession, EachFileOfABatchHasOneResult) {
       << r.output;
   EXPECT_EQ(r.output.find("CR: incomplete"), std::string::npos) << r.output;
   std::string log = board.Read("BIMODEM/BIMODEM.LOG");
-  EXPECT_EQ(log.size(), 19 + std::string("C:\\UP\\SAME.TXT - second upload of the name in one batch not "
-                                         "kept - tarvik-zmodem\r\n")
-                                 .size())
+  EXPECT_EQ(log.size(),
+            19 + std::string("C:\\UP\\SAME.TXT - second upload of the name in one batch not "
+                             "kept - tarvik-zmodem\r\n")
+                     .size())
       << log;
   EXPECT_NE(log.find(" C:\\UP\\SAME.TXT - second upload of the name in one batch not kept - "
                      "tarvik-zmodem\r\n"),

@@ -37,17 +37,27 @@ struct Programs {
 Programs ProgramsOf(BenchProtocol p, const std::string& name) {
   switch (p) {
     case BenchProtocol::kZmodem:
-      return {'Z', {"/usr/bin/sz", "-b"}, {"/usr/bin/rz", "-b"}, {"/usr/bin/sz", "-vv", "-b", "--"},
+      return {'Z',
+              {"/usr/bin/sz", "-b"},
+              {"/usr/bin/rz", "-b"},
+              {"/usr/bin/sz", "-vv", "-b", "--"},
               {"/usr/bin/rz", "-vv", "-b", "-R"}};
     case BenchProtocol::kYmodem:
-      return {'Y', {"/usr/bin/sb", "-b"}, {"/usr/bin/rb", "-b"}, {"/usr/bin/sb", "-vv", "-b", "--"},
+      return {'Y',
+              {"/usr/bin/sb", "-b"},
+              {"/usr/bin/rb", "-b"},
+              {"/usr/bin/sb", "-vv", "-b", "--"},
               {"/usr/bin/rb", "-vv", "-b", "-R"}};
     case BenchProtocol::kXmodem:
-      return {'X', {"/usr/bin/sx", "-k", "-b"}, {"/usr/bin/rx", "-c", "-b", name},
+      return {'X',
+              {"/usr/bin/sx", "-k", "-b"},
+              {"/usr/bin/rx", "-c", "-b", name},
               {"/usr/bin/sx", "-vv", "-k", "-b", "--"},
               {"/usr/bin/rx", "-vv", "-c", "-b", "-R", "--", name}};
     case BenchProtocol::kKermit:
-      return {'K', {"/usr/bin/gkermit", "-i", "-P", "-s"}, {"/usr/bin/gkermit", "-r", "-i", "-P"},
+      return {'K',
+              {"/usr/bin/gkermit", "-i", "-P", "-s"},
+              {"/usr/bin/gkermit", "-r", "-i", "-P"},
               {"/usr/bin/gkermit", "-i", "-P", "-d", "/dev/stderr", "-s"},
               {"/usr/bin/gkermit", "-r", "-i", "-P", "-d", "/dev/stderr"}};
   }
@@ -206,7 +216,8 @@ void EmptyDirectory(const std::filesystem::path& dir) {
 ZmodemLine::ZmodemLine(BenchBoard& board, const BenchSizes& sizes)
     : board_(board), source_(files_ / kFileName), small_source_(files_ / kSmallFileName) {
   WriteNoise(source_, sizes.transfer_bytes);
-  WriteNoise(small_source_, std::max<std::size_t>(sizes.transfer_bytes / kSmallShare / 128, 1) * 128);
+  WriteNoise(small_source_,
+             std::max<std::size_t>(sizes.transfer_bytes / kSmallShare / 128, 1) * 128);
   for (const std::string& file : {source_, small_source_}) {
     std::string offered = board_.Host("FILES/" + BaseName(file));
     std::filesystem::remove(offered);
@@ -297,8 +308,8 @@ double ZmodemLine::Direct(bool telnet, bool upload, BenchProtocol p) {
   std::string received = files_ / "GOT";
   EmptyDirectory(received);
   CallerLine line(telnet ? CallerLine::kTcpLoopback : CallerLine::kSocketPair);
-  std::vector<std::string> sz = upload ? With(programs.caller_send, source)
-                                       : With(programs.board_send, source);
+  std::vector<std::string> sz =
+      upload ? With(programs.caller_send, source) : With(programs.board_send, source);
   std::vector<std::string> rz = upload ? programs.board_receive : programs.caller_receive;
   // The board's side: the program on the door's end of the line, telnet undone for it.
   const std::vector<std::string>& board_side = upload ? rz : sz;

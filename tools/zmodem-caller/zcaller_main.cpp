@@ -284,7 +284,8 @@ class Caller {
   // The first child of a process (the transfer program the door started); the process itself
   // when it has none.
   static pid_t ChildOf(pid_t pid) {
-    std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    std::string path =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
     std::ifstream children(path);
     long child = 0;
     return children >> child ? static_cast<pid_t>(child) : pid;
