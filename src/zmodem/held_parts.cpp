@@ -37,7 +37,8 @@ std::string HoldFolderName(std::string_view caller_name) {
 HeldParts::HeldParts(std::string upload_host, std::string_view caller_name, HoldLimits limits)
     : root_(std::move(upload_host) + kHoldingFolder), limits_(limits) {
   std::string name = HoldFolderName(caller_name);
-  if (!name.empty()) folder_ = root_ + "/" + name;
+  // No upload directory (an unmapped drive): nothing is held anywhere.
+  if (!name.empty() && root_ != kHoldingFolder) folder_ = root_ + "/" + name;
 }
 
 bool HeldParts::HasParts() const {

@@ -24,6 +24,7 @@ std::string HoldFolderName(std::string_view caller_name);
 
 class HeldParts {
  public:
+  // An empty `upload_host` or `caller_name`: nothing is held.
   HeldParts(std::string upload_host, std::string_view caller_name, HoldLimits limits);
 
   bool enabled() const { return !folder_.empty(); }

@@ -138,6 +138,12 @@ class ReportFollower {
   steady_clock::time_point last_{};
 };
 
+// The upload directory's host path; empty when it is not on a mapped drive.
+std::string UploadHost(const std::string& dos) {
+  ResolvedPath dir = ResolveDosPath(dos);
+  return dos.empty() || dir.drive_unmapped ? std::string() : dir.host;
+}
+
 bool ResumeOffered(const std::vector<Protocol>& protocols) {
   return std::find(protocols.begin(), protocols.end(), Protocol::kZmodem) != protocols.end();
 }
@@ -159,7 +165,7 @@ Session::Session(CallerConnection& line, const SessionSetup& setup, TransferLogW
       notes_(setup.text_log_file),
       deadline_(steady_clock::now() + std::chrono::minutes(setup.request.minutes)),
       allowance_left_(setup.request.allowance),
-      held_(ResolveDosPath(setup.upload_directory).host,
+      held_(UploadHost(setup.upload_directory),
             ResumeOffered(setup.protocols) ? setup.caller_name : std::string_view(),
             HoldLimits{std::chrono::hours(24 * setup.settings.hold_days),
                        setup.settings.hold_bytes}) {
@@ -293,10 +299,9 @@ std::optional<Protocol> Session::ChooseProtocol() {
     if (b < 0) return std::nullopt;
     bool line_end = b == '\r' || b == '\n';
     // The menu key's own Enter is not this answer; a later Enter takes the first protocol.
-    if (line_end && after_key_) {
-      after_key_ = false;
-      continue;
-    }
+    bool key_line_end = after_key_ && line_end;
+    after_key_ = false;
+    if (key_line_end) continue;
     char c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
     auto chosen = std::find_if(offered.begin(), offered.end(),
                                [&](Protocol p) { return ProtocolKey(p) == c; });

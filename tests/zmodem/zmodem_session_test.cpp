@@ -401,6 +401,27 @@ TEST_F(ZmodemSession, OperatorSeesTheSession) {
       << quiet.output;
 }
 
+// The protocols in the setting's order, one whose program is missing left out; Enter takes the
+// first, and a key's own line end is no answer.
+TEST_F(ZmodemSession, CallerChoosesAmongTheOfferedProtocols) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "kyz";
+  options.env["TARVIK_ZMODEM_SB"] = board / "no-such-sb";
+  fs::create_directories(caller / "in");
+  ProcessResult r =
+      Run("wait file transfers (Kermit, ZMODEM)\nwait Your choice: \nsend d\\r\\n\n"
+          "wait Protocol:  K) Kermit  Z) ZMODEM   (Enter: Kermit)\r\nYour protocol: \n"
+          "send y\nsend \\r\nwait Kermit\r\n\nwait File: \nsend sixty.txt\\r\n"
+          "wait File: \nsend \\r\nwait Start your Kermit download now.\nkermit-receive " +
+              (caller / "in") +
+              "\nwait Your choice: \nsend U\nwait Your protocol: \nsend z\\r\\n\n"
+              "wait Start your ZMODEM upload now.\nsz " +
+              (caller / "a-very-long-file-name.data") + "\nwait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("in/sixty.txt"), std::string(60, 's'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "R C:\\UP\\A-VERY-L.DAT"}));
+}
+
 // A held part is the one caller's, and only crash recovery reaches it: another caller's upload
 // of the name, or the caller's own without recovery, is received whole as ever.
 TEST_F(ZmodemSession, HeldPartIsTheCallersAndOnlyResumedOnRequest) {

@@ -128,7 +128,7 @@ class Relay {
     if (streaming_) std::this_thread::sleep_for(kGather);
     // With the child's ends closed it is about to be reaped: look for it again soon.
     Ready ready = Wait(child_.get() < 0 && report_.get() < 0 ? 5 : 200);
-    std::size_t moved = 0;
+    std::size_t from_line = 0, from_child = 0;
     if (ready.line && to_child_.size() < kChunk && !line_.Lost()) {
       uint8_t buf[kChunk];
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
@@ -136,15 +136,20 @@ class Relay {
         Take(line_.Decode({buf, n}));
         caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
-        moved += n;
+        from_line = n;
       }
     }
     WriteChild();
-    if (ready.child && to_line_.size() < kChunk) moved += ReadChild();
+    if (ready.child && to_line_.size() < kChunk) from_child = ReadChild();
     WriteLine();
     // A pass that found a good block waiting goes straight on; one that found a few bytes
-    // waits for more to gather.
-    streaming_ = moved > 0 && moved < kGathered;
+    // waits for more to gather, while the bytes flow one way. When they go to and fro (a
+    // block, then its answer: XMODEM, YMODEM) each side waits for the other, and every pause
+    // would add to every block.
+    std::size_t moved = from_line + from_child;
+    int way = from_line > 0 && from_child == 0 ? 1 : from_child > 0 && from_line == 0 ? 2 : 0;
+    streaming_ = moved > 0 && moved < kGathered && way != 0 && way == last_way_;
+    if (moved > 0) last_way_ = way;
     if (ready.report) DrainReport();
   }
 
@@ -266,6 +271,7 @@ class Relay {
   bool stop_sent_ = false, killed_ = false;
   bool caller_spoke_ = false;
   bool streaming_ = false;  // the last pass moved bytes
+  int last_way_ = 0;        // of the last pass that moved any: 1 from the line, 2 to it
 };
 
 }  // namespace
