@@ -409,8 +409,8 @@ TEST_F(ZmodemSession, CallerChoosesAmongTheOfferedProtocols) {
   fs::create_directories(caller / "in");
   ProcessResult r =
       Run("wait file transfers (Kermit, ZMODEM)\nwait Your choice: \nsend d\\r\\n\n"
-          "wait Protocol:  K) Kermit  Z) ZMODEM   (Enter: Kermit)\r\nYour protocol: \n"
-          "send y\nsend \\r\nwait Kermit\r\n\nwait File: \nsend sixty.txt\\r\n"
+          "wait Protocol:  K) Kermit  Z) ZMODEM   (Enter: Kermit)\\r\\nYour protocol: \n"
+          "send y\nsend \\r\nwait Kermit\\r\\n\nwait File: \nsend sixty.txt\\r\n"
           "wait File: \nsend \\r\nwait Start your Kermit download now.\nkermit-receive " +
               (caller / "in") +
               "\nwait Your choice: \nsend U\nwait Your protocol: \nsend z\\r\\n\n"
