@@ -14,6 +14,7 @@
 #include "run/exit_chain.h"
 #include "run/run_state.h"
 #include "tarvik/exit_handler.h"
+#include "tarvik/unlisted_uploads.h"
 #include "transfer/run_bimodem.h"
 #include "translog/transfer_log.h"
 #include "util/run_end.h"
@@ -47,7 +48,7 @@ void RunSteps() {
   if (DeferredTermination() == 0) {
     PromptForDescription();
   } else {
-    ListUndescribedUploads();
+    ListUnlistedUploads();
   }
 }
 
@@ -61,6 +62,7 @@ int RunTarvik(const std::vector<std::string>& params) {
     // A wait for another node's lock ends on SIGTERM or SIGHUP as a screen operation does.
     SetLockWaitEnding([] { ConsoleWrite(""); });
     g_run.CurrentProcedure = tags::kProgram;
+    InstallUnlistedUploadsListing();
     InstallExitHandler();
     RunSteps();
   } catch (const PlannedStop&) {
