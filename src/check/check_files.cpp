@@ -12,7 +12,11 @@
 namespace tarvik {
 namespace {
 
-std::string OpenProblem(DosError dos_error) {
+// Why the file a run opens at `dos_path` cannot be opened.
+std::string OpenProblem(std::string_view dos_path, DosError dos_error) {
+  if (std::string kind = NotAFile(dos_path); !kind.empty()) {
+    return NotAFileText(kind) + " (the door opens no other)";
+  }
   switch (dos_error) {
     case kDosFileNotFound:
       return "missing";
@@ -53,7 +57,7 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   std::string label = "configuration " + Located(name);
   TextReader cfg;
   if (DosError err = TextReader::Open(name, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(name, err),
                "a run says \"" + std::string(kNoConfigFileMessage) +
                    "\"; run the check in the board's working directory or name the file");
     return;
@@ -82,7 +86,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   std::string label = "transfer program's configuration (line 4) " + Located(path);
   RecordFile cfg;
   if (DosError err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(path, err),
                "a run says \"" + NoTransferSettingsMessage(path) + "\"; line 4 names the file");
     return;
   }
@@ -105,7 +109,7 @@ void CheckCallerRecord(CheckReport& report, BoardView& view) {
   RecordFile file;
   if (DosError err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
       err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(kExitInfoFile, err),
                "a run says \"" + std::string(kNoCallerRecordMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -139,7 +143,7 @@ void CheckDoorInformation(CheckReport& report) {
   std::string label = "door information " + Located(kDorInfoFile);
   TextReader dor;
   if (DosError err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + OpenProblem(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(kDorInfoFile, err),
                "a run says \"" + std::string(kNoDoorInformationMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -169,8 +173,12 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
   }
   TextReader limits;
   if (DosError err = TextReader::Open(kLimitsFile, &limits); err != kDosOk) {
-    report.Add(Verdict::kNote, label + ": " + OpenProblem(err) + ", so no ratio rules apply" +
-                                   (view.caller ? "; allowance " + allowance : ""));
+    // A run goes on without the rules; but something that is no file stands in their place.
+    Verdict verdict = NotAFile(kLimitsFile).empty() ? Verdict::kNote : Verdict::kFail;
+    report.Add(verdict, label + ": " + OpenProblem(kLimitsFile, err) +
+                            ", so no ratio rules apply" +
+                            (view.caller ? "; allowance " + allowance : ""),
+               verdict == Verdict::kFail ? "put the board's Limits.Ctl there, or nothing" : "");
     return;
   }
   if (!ReadsCleanly(report, label, [&] {
@@ -192,7 +200,7 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   if (DosError err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
     report.Add(
-        Verdict::kFail, label + ": " + OpenProblem(err),
+        Verdict::kFail, label + ": " + OpenProblem(kAreasFile, err),
         "a run says \"" + std::string(kNoAreasMessage) + "\"; it belongs in the working directory");
     return;
   }
