@@ -11,8 +11,14 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/tarvik usr/bin/tarvik-zmodem usr/bin/tarvik-dosbox \
          usr/share/man/man1/tarvik.1.gz usr/share/man/man1/tarvik-zmodem.1.gz \
          usr/share/man/man1/tarvik-dosbox.1.gz usr/share/doc/tarvik/copyright \
-         usr/share/doc/tarvik/changelog.gz usr/share/tarvik/demo-bbs/Tarvik.Cfg; do
+         usr/share/doc/tarvik/changelog.gz usr/share/doc/tarvik/README.md.gz \
+         usr/share/tarvik/demo-bbs/Tarvik.Cfg; do
   [ -e "$root/$f" ] || { echo "the package lacks /$f" >&2; exit 1; }
+done
+# Every document by topic, as dh_compress left it.
+for page in "$(dirname "$0")"/../doc/*.md; do
+  name=usr/share/doc/tarvik/$(basename "$page")
+  [ -e "$root/$name" ] || [ -e "$root/$name.gz" ] || { echo "the package lacks /$name" >&2; exit 1; }
 done
 board="$scratch/demo-bbs"
 cp -r "$root/usr/share/tarvik/demo-bbs" "$board"

@@ -1,40 +1,31 @@
 #!/usr/bin/env bash
 # `make deb`: builds the Debian package with Debian's own tools in a copy of the source tree
 # (dpkg-buildpackage writes beside the tree it builds, so not beside the checkout), then
-# checks it with lintian. One line per stage; a stage's output only when it fails.
+# checks it with lintian, whose warnings are shown. One line per stage.
 # Usage: scripts/deb.sh OUTPUT-DIR
 set -euo pipefail
 out=$(realpath -m "${1:-build-deb}")
 top=$(cd "$(dirname "$0")/.." && pwd)
+quiet="$top/scripts/quiet.sh"
 version=$(sed -n '1s/^tarvik (\([^)]*\)).*/\1/p' "$top/debian/changelog")
 [ -n "$version" ] || { echo "debian/changelog: no version on its first line" >&2; exit 1; }
 tree="$out/tarvik-$version"
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-stage() {  # stage TITLE COMMAND...: runs it quietly, shows its output only when it fails
-  local title=$1
-  shift
-  echo "$title"
-  if ! "$@" >"$log" 2>&1; then
-    cat "$log"
-    echo "deb: $title failed" >&2
-    exit 1
-  fi
-}
-
-# What git knows of, committed or not, and nothing of earlier builds.
-copy_source() {
-  rm -rf "$out" && mkdir -p "$tree"
-  (cd "$top" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -r sh -c 'for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf -) | tar -xf - -C "$tree"
-}
-
-stage "Copying the source to $tree ..." copy_source
-stage "Building the package (dpkg-buildpackage) ..." \
+# What git knows of, committed or not (a file deleted but not yet committed left out), and
+# nothing of earlier builds.
+copy_source='rm -rf "$1" && mkdir -p "$2" && cd "$3" &&
+  git ls-files -z --cached --others --exclude-standard |
+  xargs -0 -r sh -c '\''for f; do [ -e "$f" ] || [ -L "$f" ] && printf "%s\0" "$f"; done'\'' sh |
+  tar --null -T - -cf - | tar -xf - -C "$2"'
+"$quiet" "Copying the source to $tree ..." bash -o pipefail -c "$copy_source" sh "$out" "$tree" "$top"
+"$quiet" "Building the package (dpkg-buildpackage) ..." \
   sh -c 'cd "$1" && dpkg-buildpackage -us -uc -b' sh "$tree"
-deb=$(ls "$out"/tarvik_"$version"_*.deb)
-stage "Checking it with lintian ..." lintian --fail-on error "$deb"
-sed -n 's/^\([WI]: \)/  lintian \1/p' "$log"
+deb="$out/tarvik_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+echo "Checking it with lintian ..."
+if ! report=$(lintian --fail-on error "$deb" 2>&1); then
+  printf '%s\n' "$report"
+  echo "lintian found errors in $deb" >&2
+  exit 1
+fi
+printf '%s\n' "$report" | sed -n 's/^\([WI]: \)/  lintian \1/p'
 echo "Built $deb"

@@ -61,18 +61,20 @@ echo
 echo "== The door ended with exit code $status"
 echo
 echo "== What changed on the board"
+# A caller's description may hold control bytes: `cat -v` shows them, the terminal never gets them.
 (cd before && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-before"
 (cd board && find . -type f ! -name ExitInfo.BBS | sort) > "$run/files-after"
 for f in $(sort -u "$run/files-before" "$run/files-after"); do
   [ "$f" = ./BIMODEM/BIMODEM.EXE ] && continue
   if [ ! -e "before/$f" ]; then
     echo "-- new file $f"
-    case "$f" in *.BBS|*.LST|*.LOG|*.Dat|*.DAT) tr -d '\r' < "board/$f" | sed 's/^/   + /' ;; esac
+    case "$f" in *.BBS|*.LST|*.LOG|*.Dat|*.DAT) tr -d '\r' < "board/$f" | cat -v | sed 's/^/   + /' ;; esac
   elif [ ! -e "board/$f" ]; then
     echo "-- removed $f"
   elif ! cmp -s "before/$f" "board/$f"; then
     echo "-- changed $f"
-    diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | sed -n 's/^</   -/p; s/^>/   +/p' || true
+    diff <(tr -d '\r' < "before/$f") <(tr -d '\r' < "board/$f") | cat -v |
+      sed -n 's/^</   -/p; s/^>/   +/p' || true
   fi
 done
 if [ -d "$run/caller/in" ]; then

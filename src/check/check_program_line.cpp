@@ -18,8 +18,8 @@ namespace tarvik {
 namespace {
 
 constexpr const char* kDosboxAdvice =
-    "name tarvik-dosbox on line 3 and the DOS program in its settings (README: \"Running the "
-    "DOS transfer program\")";
+    "name tarvik-dosbox on line 3 and the DOS program in its settings (transfer-programs.md: "
+    "\"Running the DOS transfer program\")";
 
 std::string BaseName(const std::string& host) {
   std::size_t slash = host.find_last_of('/');
@@ -27,8 +27,8 @@ std::string BaseName(const std::string& host) {
 }
 
 constexpr const char* kWrapperStops =
-    "it ends with 106 and nothing is transferred; see the README, \"Running the DOS transfer "
-    "program\"";
+    "it ends with 106 and nothing is transferred; see transfer-programs.md, \"Running the DOS "
+    "transfer program\"";
 
 // The line the wrapper gives the DOS program as COM1: a run ends with 106 when it is no
 // descriptor, and a port other than line 1's is seldom the one the board hands over.

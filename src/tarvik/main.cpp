@@ -13,6 +13,7 @@ constexpr const char* kVersion = "tarvik 2.1";
 
 constexpr const char* kHelp =
     "Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+    "       tarvik --help | --version\n"
     "       tarvik --check [CONFIG-FILE]\n"
     "\n"
     "A door for a bulletin-board system: runs the bidirectional transfer program for the\n"

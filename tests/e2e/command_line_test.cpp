@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -20,11 +23,35 @@ ProcessResult RunIn(const TempDir& dir, const std::vector<std::string>& params) 
   return RunProcess(argv, opts);
 }
 
+// The documents a manual page names in its SEE ALSO: each ".md" word after the section's
+// heading, its escaped hyphens read as hyphens.
+std::vector<std::string> DocumentsNamed(std::string page) {
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+  std::vector<std::string> named;
+  std::size_t see_also = page.find(".SH SEE ALSO");
+  if (see_also == std::string::npos) return named;
+  std::istringstream words(page.substr(see_also));
+  for (std::string word; words >> word;) {
+    std::size_t end = word.find(".md");
+    if (end == std::string::npos) continue;
+    word.erase(end + 3);
+    std::size_t slash = word.rfind('/');
+    if (slash != std::string::npos) word.erase(0, slash + 1);
+    named.push_back(word);
+  }
+  return named;
+}
+
 TEST(CommandLine, HelpAndVersionAsTheSoleParameter) {
   TempDir dir;
   ProcessResult help = RunIn(dir, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.output.find("Usage: tarvik [CONFIG-FILE [BAUD]]"), std::string::npos);
+  // The usage names every form the program takes, as the manual page's synopsis does.
+  EXPECT_NE(help.output.find("Usage: tarvik [CONFIG-FILE [BAUD]]\n"
+                             "       tarvik --help | --version\n"
+                             "       tarvik --check [CONFIG-FILE]\n"),
+            std::string::npos)
+      << help.output;
   ProcessResult version = RunIn(dir, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "tarvik 2.1\n");
@@ -40,8 +67,8 @@ TEST(CommandLine, HelpWithASecondParameterNamesTheConfigurationFile) {
 }
 
 // The demo board runs as installed, with the installed tarvik-zmodem as its transfer program,
-// and carries nothing that only the source tree's demo needs; the README is there for the
-// manual pages to point to.
+// and carries nothing that only the source tree's demo needs; every document a manual page
+// names is installed where it says.
 TEST(CommandLine, InstallPutsProgramManualAndDemoBoardUnderThePrefix) {
   TempDir prefix;
   ProcessResult r = RunProcess(
@@ -58,6 +85,13 @@ TEST(CommandLine, InstallPutsProgramManualAndDemoBoardUnderThePrefix) {
                         "share/tarvik/demo-bbs/FILES/MEMBERS/.keep",
                         "share/tarvik/demo-bbs/FILES/SYSOP/.keep"}) {
     EXPECT_FALSE(prefix.Exists(f)) << f;
+  }
+  for (const char* page : {"share/man/man1/tarvik.1", "share/man/man1/tarvik-zmodem.1"}) {
+    std::vector<std::string> named = DocumentsNamed(prefix.Read(page));
+    EXPECT_FALSE(named.empty()) << page;
+    for (const std::string& document : named) {
+      EXPECT_TRUE(prefix.Exists("share/doc/tarvik/" + document)) << page << ": " << document;
+    }
   }
   std::filesystem::path board = prefix.path() / "share/tarvik/demo-bbs";
   EXPECT_TRUE(std::filesystem::is_directory(board / "FILES/MEMBERS"));

@@ -1,6 +1,7 @@
-// `make demo-zmodem PORT=N` as a person meets it: scripts/demo.sh waits on the port, a telnet
-// client connects, is negotiated with as a board would, and reaches a download with the keys
-// a terminal in line mode sends; the demo then ends well and prints its report.
+// The demos of scripts/demo.sh as a person meets them. `make demo-zmodem PORT=N`: the script
+// waits on the port, a telnet client connects, is negotiated with as a board would, and
+// reaches a download with the keys a terminal in line mode sends; the demo then ends well and
+// prints its report. The scripted demos: their reports are text for the operator's terminal.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -129,6 +132,40 @@ TEST(DemoScript, TelnetCallerReachesADownloadAndTheDemoEndsWithItsReport) {
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find(" after   login time"), std::string::npos) << r.output;
+}
+
+// The first control byte of `text` other than a line end or a tab, as "at N: 0xHH".
+std::string FirstControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+      char where[40];
+      std::snprintf(where, sizeof where, "at %zu: 0x%02X", i, c);
+      return where;
+    }
+  }
+  return "";
+}
+
+// The scripted demos' reports show the caller's screen, the door clearing it included, and the
+// board's files, but send the operator's terminal no screen control: a clear-screen there
+// would push the caller's transcript off the screen.
+TEST(DemoScript, ScriptedReportsShowTheCallersScreenWithoutScreenControls) {
+  for (std::vector<std::string> mode : {std::vector<std::string>{}, {"--zmodem"}}) {
+    TempDir run;
+    std::vector<std::string> argv{"/bin/bash", std::string(TARVIK_SOURCE_DIR) + "/scripts/demo.sh",
+                                  TARVIK_BUILD_DIR};
+    argv.insert(argv.end(), mode.begin(), mode.end());
+    ProcessOptions options;
+    options.env["TARVIK_DEMO_RUN"] = run / "demo-run";
+    options.timeout_seconds = 120;
+    ProcessResult r = RunProcess(argv, options);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("\nTarvik v2.1 - from the Tarvik project\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("-- changed ./UP/FILES.BBS"), std::string::npos) << r.output;
+    EXPECT_EQ(FirstControl(r.output), "") << r.output;
+  }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ class Bench {
         "tarvik bench: medians of %d rounds; maximal run: %d uploads, %d downloads over %d "
         "listings of %d lines;\n  many files: %d; flood: %zu bytes; transfers: %zu bytes; "
         "bookkeeping is a run less the same\n  run with no transfers, its floor the file work "
-        "alone (see README)\n",
+        "alone (see doc/performance.md)\n",
         sizes_.rounds, sizes_.max_entries - 1, sizes_.max_entries, sizes_.areas,
         sizes_.listing_lines, sizes_.big_dir_files, sizes_.flood_bytes, sizes_.transfer_bytes);
     std::printf("%-66s %11s %11s %8s   %s\n", "figure", "door", "floor", "ratio", "goal");
@@ -161,7 +161,7 @@ class Bench {
 
   // The door's command for the run `name`: TARVIK_BENCH_WRAP (words split at blanks) goes in
   // front of it, for the runs TARVIK_BENCH_WRAP_RUN names or for all, so that a profiler can
-  // watch the door's own runs (see README).
+  // watch the door's own runs (see doc/performance.md).
   static std::vector<std::string> DoorCommand(const std::string& name) {
     std::vector<std::string> argv;
     const char* wrap = std::getenv("TARVIK_BENCH_WRAP");

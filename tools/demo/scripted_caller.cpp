@@ -11,22 +11,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/caller_transcript.h"
 #include "common/line_ends.h"
 #include "platform/line/lent_line.h"
 
 namespace tarvik::demo {
 namespace {
 
-// The caller's terminal, reduced to plain text: LF CR line ends become newlines and the
-// clear-screen sequence is dropped.
-void ShowCallerScreen(std::string text) {
-  for (std::size_t at; (at = text.find("\x1b[2J")) != std::string::npos;) text.erase(at, 4);
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') continue;
-    out.push_back(c);
-  }
-  std::fputs(out.c_str(), stdout);
+// The caller's terminal as text, shown as it comes.
+void ShowCallerScreen(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }
 
@@ -71,6 +65,7 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
   // would vanish before the door opens it.
   if (kind == LineKind::kSocket) close(sv[1]);
   std::string seen;
+  CallerTranscript transcript;
   bool entered = false;
   std::size_t next_answer = 0;
   std::size_t asked_at = std::string::npos;
@@ -83,7 +78,7 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
       if (n <= 0) break;
       std::string chunk(buf, static_cast<std::size_t>(n));
       seen += chunk;
-      ShowCallerScreen(chunk);
+      ShowCallerScreen(transcript.Take(chunk));
       continue;
     }
     // The door has gone quiet: it waits for the caller.
@@ -98,10 +93,12 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       close(sv[0]);
+      ShowCallerScreen(transcript.Finish());
       return ExitCodeOf(status);
     }
   }
   close(sv[0]);
+  ShowCallerScreen(transcript.Finish());
   int status = 0;
   waitpid(pid, &status, 0);
   return ExitCodeOf(status);

@@ -28,6 +28,7 @@
 
 #include "caller_lines.h"
 #include "caller_script.h"
+#include "common/caller_transcript.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/telnet_codec.h"
 
@@ -119,6 +120,7 @@ class Caller {
     }
     while (ReadLine(100)) {
     }
+    std::fputs(transcript_.Finish().c_str(), stdout);
     std::fflush(stdout);
     if (!played) return kStepFailed;
     return ExitCodeOf(status);
@@ -166,9 +168,7 @@ class Caller {
   }
 
   void Show(const std::string& text) {
-    for (char c : text) {
-      if (c != '\r') std::fputc(c, stdout);
-    }
+    std::fputs(transcript_.Take(text).c_str(), stdout);
     std::fflush(stdout);
   }
 
@@ -286,6 +286,7 @@ class Caller {
   LineCodec codec_;
   pid_t program_;
   std::string seen_;
+  CallerTranscript transcript_;
   std::size_t mark_ = 0;
   uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
   int kill_signal_ = 0;
