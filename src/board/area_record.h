@@ -48,4 +48,13 @@ class AreaRecord {
 // at least the area's byte at the same position.
 bool AreaFlagsAllow(const AreaRecord& area, const CallerRecord& caller);
 
+// Whether the caller may download from the area: his level and each of his flag bytes at
+// least the area's.
+bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller);
+
+class RecordFile;
+// The next area of the open area file (a file of AreaRecord::kSize records); false at the
+// empty record that ends the list, and at a partial last record, which ends it the same way.
+bool NextArea(RecordFile& areas, AreaRecord& area);
+
 }  // namespace tarvik

@@ -1,5 +1,5 @@
 // The files of a node's working directory that the door reads or writes there: the caller's
-// record and its scratch copy, the door information, the download ratios, the file areas, the
+// record and its new copy, the door information, the download ratios, the file areas, the
 // door's configuration (when no parameter names another) and the error log. tarvik-zmodem
 // files no upload under one of their names where they lie.
 #pragma once
@@ -7,11 +7,14 @@
 #include <array>
 #include <string_view>
 
+#include "board/file_names.h"
+#include "board/tarvik_config_line.h"
+
 namespace tarvik {
 
 inline constexpr std::array<std::string_view, 7> kNodeFiles = {
-    "ExitInfo.BBS", "ExitInfo.$$$", "DorInfo1.Def", "Limits.Ctl",
-    "Files.RA",     "Tarvik.Cfg",   "Errors.Dat",
+    kExitInfoFile, kNewExitInfoFile,   kDorInfoFile, kLimitsFile,
+    kAreasFile,    kDefaultConfigFile, kErrorLogFile,
 };
 
 }  // namespace tarvik

@@ -6,7 +6,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::size_t kPathLine = 79;
 constexpr std::size_t kLongLine = 255;
 
 bool ReadSwitch(TextReader& cfg) {

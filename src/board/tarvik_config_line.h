@@ -2,6 +2,7 @@
 // open file: the door, its set-up check and the transfer program read it the same way.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace tarvik {
 
 inline constexpr std::string_view kDefaultConfigFile = "Tarvik.Cfg";
+
+// A line that names a DOS path (here, and in the path list) is read for at most this many
+// characters, a DOS path's longest; the rest of the line is skipped.
+inline constexpr std::size_t kPathLine = 79;
 
 // The value of a configuration line: its first run of characters other than the space
 // (a tab is an ordinary character here), so a remark may follow the value.

@@ -4,31 +4,30 @@
 #include <cstdint>
 #include <limits>
 
+#include "board/listing_line.h"
 #include "util/number_text.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr std::size_t kBracketAt = 13;  // column 14
-constexpr std::size_t kCountAt = 14;    // column 15
 constexpr std::size_t kShortCounter = 3;
 
 // The counter's text: everything from column 15 up to the closing "]", so that counters of
 // four or more digits are read whole. Without a "]" after column 15 the first three
 // characters are taken, as far as the line has them.
 std::string_view CounterText(std::string_view line) {
-  std::size_t close = line.find(']', kCountAt + 1);
-  if (close == std::string_view::npos) return line.substr(kCountAt, kShortCounter);
-  return line.substr(kCountAt, close - kCountAt);
+  std::size_t close = line.find(']', kCounterCountAt + 1);
+  if (close == std::string_view::npos) return line.substr(kCounterCountAt, kShortCounter);
+  return line.substr(kCounterCountAt, close - kCounterCountAt);
 }
 
 }  // namespace
 
 std::string RaiseCounter(std::string_view line) {
-  if (line.size() < kBracketAt + 1 || line[kBracketAt] != '[') {
+  if (line.size() < kCounterBracketAt + 1 || line[kCounterBracketAt] != '[') {
     std::string out(line);
-    out.insert(std::min(out.size(), kBracketAt), "[1]");
+    out.insert(std::min(out.size(), kCounterBracketAt), "[1]");
     return out;
   }
   NumberText counter = TextToNumber(CounterText(line));
@@ -38,8 +37,9 @@ std::string RaiseCounter(std::string_view line) {
   // The old count goes up to the line's first "]"; a "]" at column 15 or before, or none,
   // leaves nothing to remove.
   std::size_t close = out.find(']');
-  if (close != std::string::npos && close > kCountAt) out.erase(kCountAt, close - kCountAt);
-  out.insert(kCountAt, std::to_string(count));
+  if (close != std::string::npos && close > kCounterCountAt)
+    out.erase(kCounterCountAt, close - kCounterCountAt);
+  out.insert(kCounterCountAt, std::to_string(count));
   return out;
 }
 

@@ -1,5 +1,5 @@
-// The download counter of one listing line: "[" in column 14, the count in decimal from
-// column 15, then "]". A line without a counter gets "[1]" at column 14.
+// The download counter of one listing line (board/listing_line.h): "[" in column 14, the count
+// in decimal from column 15, then "]". A line without a counter gets "[1]" at column 14.
 #pragma once
 
 #include <string>

@@ -11,7 +11,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr std::size_t kListedNameWidth = 14;
 constexpr std::size_t kMaxDirectory = 67;
 constexpr std::size_t kMaxName = 8;
 constexpr std::size_t kMaxExtension = 4;
@@ -35,14 +34,6 @@ PathParts SplitPath(std::string_view path) {
 
 std::string CleanDescription(std::string_view description) {
   return CleanLineText(description);
-}
-
-std::string ListingLine(std::string_view name_and_ext, std::string_view description) {
-  // The name comes from the caller's upload too, so it gets the same cleaning.
-  std::string line = CleanDescription(name_and_ext);
-  if (line.size() < kListedNameWidth) line.append(kListedNameWidth - line.size(), ' ');
-  line += CleanDescription(description);
-  return line;
 }
 
 TextAppender OpenUploadListing(std::string_view listing, std::source_location where) {

@@ -1,18 +1,16 @@
-// The upload listings Files.BBS and PFiles.BBS: how a path splits into the listed name, how a
-// listing line is laid out, and how a listing is opened for new lines. Shared by the upload
-// bookkeeping, the download counters and the description prompt.
+// The upload listings Files.BBS and PFiles.BBS: how a path splits into the listed name, and how
+// a listing is opened for new lines. Shared by the upload bookkeeping, the download counters and
+// the description prompt; a listing line's layout is the board's (board/listing_line.h).
 #pragma once
 
 #include <source_location>
 #include <string>
 #include <string_view>
 
+#include "board/file_names.h"
 #include "util/text_file_append.h"
 
 namespace tarvik {
-
-inline constexpr std::string_view kFilesListing = "Files.BBS";
-inline constexpr std::string_view kPrivateListing = "PFiles.BBS";
 
 struct PathParts {
   std::string directory;  // up to and including the last '\' or ':' (at most 67 kept)
@@ -27,10 +25,6 @@ PathParts SplitPath(std::string_view path);
 // Caller text must never change a file's line structure: CR, LF, NUL and 0x1A (the end mark)
 // each become a space.
 std::string CleanDescription(std::string_view description);
-
-// The listed name padded to 14 columns, so the description starts in column 15. Name and
-// description are cleaned here, so every writer of listing lines gets the same protection.
-std::string ListingLine(std::string_view name_and_ext, std::string_view description);
 
 // Opens `listing` (kFilesListing or kPrivateListing) in the upload directory for appending,
 // under its lock, creating it when missing. A listing that exists but cannot be opened, or

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "board/listing_line.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "books/upload_lines.h"

@@ -1,5 +1,6 @@
 #include "books/text_log_line.h"
 
+#include "board/log_lines.h"
 #include "books/listing.h"
 
 #include "run/run_state.h"
@@ -8,8 +9,8 @@
 namespace tarvik {
 
 std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name) {
-  return entry.Date.str() + " " + entry.Time.str() + " " + CleanDescription(entry.Path.str()) +
-         " - " + CleanDescription(caller_name) + "  - BiModem";
+  return TextLogLine(entry.Date.str(), entry.Time.str(), CleanDescription(entry.Path.str()),
+                     CleanDescription(caller_name), kDoorTextLogEnd);
 }
 
 void AppendTextLogLine(const DownloadEntry& entry) {

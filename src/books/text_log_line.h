@@ -9,8 +9,9 @@
 
 namespace tarvik {
 
-// Date, time, path, " - ", the caller's name, "  - BiModem". The path and the name come from the
-// caller and are cleaned as descriptions are, so neither can end or forge a line of the log.
+// Date, time, path, " - ", the caller's name, "  - BiModem" (board/log_lines.h). The path and the
+// name come from the caller and are cleaned as descriptions are, so neither can end or forge a
+// line of the log.
 std::string TextLogLine(const DownloadEntry& entry, std::string_view caller_name);
 
 // Appends the entry's line to the open text log when the text log is on.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/file_names.h"
 #include "books/books_steps.h"
 #include "books/counter_copy.h"
 #include "books/listing.h"
@@ -149,7 +150,7 @@ void RaiseCountersIn(const DirectoryDownloads& downloads, ReplacementsBehind& re
   if (err != kDosOk) Fail(err);
   // Found once: only the listing's lock holder touches Files.New, so what it names cannot
   // change under the copy, and a large directory is searched for it once rather than thrice.
-  std::string fresh = ResolvedForReuse(downloads.directory + "Files.New");
+  std::string fresh = ResolvedForReuse(downloads.directory + std::string(kListingCopy));
   File copy;
   try {
     if (DosError del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);

@@ -1,5 +1,6 @@
 #include "books/upload_lines.h"
 
+#include "board/listing_line.h"
 #include "books/listing.h"
 
 namespace tarvik {

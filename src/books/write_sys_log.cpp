@@ -1,5 +1,6 @@
 // WriteSysLog: one line per transferred file in the board's own activity log, uploads first.
 // The log is only ever appended to; a board without one gets none.
+#include "board/log_lines.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
 #include "run/current_procedure.h"
@@ -12,8 +13,8 @@ namespace tarvik {
 
 namespace {
 
-std::string SysLogLine(const DownloadEntry& entry, std::string_view what) {
-  return "> " + entry.Time.str() + "  " + std::string(what) + CleanDescription(entry.Path.str());
+std::string SysLogLine(const DownloadEntry& entry, std::string_view done) {
+  return SystemLogLine(entry.Time.str(), done, CleanDescription(entry.Path.str()));
 }
 
 }  // namespace
@@ -31,10 +32,10 @@ void WriteSysLog() {
     return;
   }
   for (int i = 0; i < g_run.UploadCount; ++i) {
-    log.WriteLine(SysLogLine(g_run.Uploads[i], "Upload [Bimodem] "));
+    log.WriteLine(SysLogLine(g_run.Uploads[i], kSystemLogUpload));
   }
   for (int i = 0; i < g_run.DownloadCount; ++i) {
-    log.WriteLine(SysLogLine(g_run.Downloads[i], "Download [Bimodem] "));
+    log.WriteLine(SysLogLine(g_run.Downloads[i], kSystemLogDownload));
   }
   log.Close();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "config/check_local.h"
 #include "platform/files/dos_path.h"
@@ -11,8 +12,6 @@
 namespace tarvik {
 namespace {
 
-constexpr std::string_view kErrorLogFile = "Errors.Dat";
-constexpr std::string_view kTransferLogFile = "T$R$V$K.TMP";
 
 std::optional<char> DriveOf(std::string_view dos_path) {
   if (dos_path.size() < 2 || dos_path[1] != ':') return std::nullopt;

@@ -1,13 +1,18 @@
 // The board's files a run reads before the transfer, read through the run's own readers.
 #include <functional>
 
+#include "board/area_record.h"
+#include "board/file_names.h"
+#include "board/path_list.h"
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"
 #include "config/stop_messages.h"
 #include "platform/files/file.h"
 #include "transfer/bimodem_command.h"
+#include "util/record_file.h"
 #include "util/run_end.h"
+#include "util/strings.h"
 
 namespace tarvik {
 namespace {
@@ -206,10 +211,16 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   }
   int records = 0, permitted = 0;
   uint64_t size = 0;
+  std::vector<std::string> refused;  // what to say of each area the path list leaves out
   if (!ReadsCleanly(report, label, [&] {
         AreaRecord area;
         while (NextArea(areas, area)) {
           ++records;
+          if (!PathListTakes(area.AreaPath())) {
+            refused.push_back("file area " + std::to_string(records) + ": its directory \"" +
+                              EscapedControls(area.AreaPath()) + "\" holds a control character");
+            continue;
+          }
           if (view.caller && AreaPermitted(area, *view.caller)) ++permitted;
           if (!view.caller || AreaPermitted(area, *view.caller)) {
             view.download_areas.push_back(area.AreaPath());
@@ -232,6 +243,11 @@ void CheckAreas(CheckReport& report, BoardView& view) {
     detail += "; " + std::to_string(rest) + " bytes of a partial record at the end, not read";
   }
   report.Add(Verdict::kOk, label + detail);
+  for (const std::string& area : refused) {
+    report.Add(Verdict::kWarn, area,
+               "a run leaves the area out of the path list, so no caller downloads from it; "
+               "correct its directory in Files.RA");
+  }
   if (!view.caller) return;
   std::string text = "the caller (security level " + std::to_string(view.caller->SecurityLevel()) +
                      ") may download from " + std::to_string(permitted) + " of " +

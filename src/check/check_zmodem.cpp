@@ -1,5 +1,6 @@
 // tarvik-zmodem as the transfer program: its settings, read as it reads them, and the two
 // programs it runs.
+#include "board/transfer_exit.h"
 #include "board/zmodem_settings.h"
 #include "check/check_items.h"
 #include "platform/host/host_inspect.h"
@@ -47,8 +48,9 @@ void CheckZmodemProgram(CheckReport& report, const std::string& label) {
   std::vector<std::string> problems;
   ZmodemSettings settings = ReadZmodemSettings(&problems);
   for (const std::string& problem : problems) {
-    report.Add(Verdict::kFail, label + ": tarvik-zmodem, but " + problem,
-               "it ends with 104 and nothing is transferred");
+    report.Add(
+        Verdict::kFail, label + ": tarvik-zmodem, but " + problem,
+        "it ends with " + std::to_string(transfer_exit::kRefused) + " and nothing is transferred");
   }
   if (problems.empty()) {
     report.Add(Verdict::kOk, label + ": tarvik-zmodem, on the line of COM" +

@@ -1,4 +1,5 @@
 // The door information file: only line 12, the caller's minutes left, is used.
+#include "board/file_names.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"

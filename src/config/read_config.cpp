@@ -1,4 +1,5 @@
 // The transfer program's settings, then the caller's record as the board left it.
+#include "board/file_names.h"
 #include "config/bimodem_settings.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"

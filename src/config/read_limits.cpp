@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/file_names.h"
 #include "config/board_files.h"
 #include "config/config_steps.h"
 #include "console/console.h"

@@ -1,6 +1,7 @@
 // Writes the caller's record back for the board, at the length the board wrote it. The new
 // record goes to a file beside the old one and replaces it only once it is safely on disk, so
 // a crash or a full disk can never leave the board with an empty or partial record.
+#include "board/file_names.h"
 #include "config/config_steps.h"
 #include "config/time_stats.h"
 #include "run/current_procedure.h"
@@ -12,8 +13,8 @@ namespace tarvik {
 
 namespace {
 
-constexpr const char* kCallerFile = "ExitInfo.BBS";
-constexpr const char* kNewCallerFile = "ExitInfo.$$$";
+constexpr std::string_view kCallerFile = kExitInfoFile;
+constexpr std::string_view kNewCallerFile = kNewExitInfoFile;
 
 // A stray new record left by a killed run is removed first, so that not even a read-only
 // one can stand in the way.

@@ -1,6 +1,7 @@
 // The list of directories the caller may download from, for the transfer program to read.
 #include "board/area_record.h"
-#include "config/board_files.h"
+#include "board/file_names.h"
+#include "board/path_list.h"
 #include "config/config_steps.h"
 #include "config/stop_messages.h"
 #include "console/console.h"
@@ -10,25 +11,6 @@
 #include "platform/files/file.h"
 
 namespace tarvik {
-
-bool AreaFlagsAllow(const AreaRecord& area, const CallerRecord& caller) {
-  std::array<uint8_t, 4> need = area.AreaFlags();
-  std::array<uint8_t, 4> have = caller.UserFlags();
-  for (std::size_t i = 0; i < need.size(); ++i) {
-    if (have[i] < need[i]) return false;
-  }
-  return true;
-}
-
-bool AreaPermitted(const AreaRecord& area, const CallerRecord& caller) {
-  return AreaFlagsAllow(area, caller) && caller.SecurityLevel() >= area.AreaSecurity();
-}
-
-// A partial last record ends the list like an empty one: a truncated area file still gives
-// the caller the areas before it rather than stopping the transfer.
-bool NextArea(RecordFile& areas, AreaRecord& area) {
-  return areas.TryRead(area.bytes()) && !area.IsEmpty();
-}
 
 namespace {
 
@@ -56,7 +38,9 @@ void WritePathList() {
   std::string list;
   AreaRecord area;
   while (NextArea(areas, area)) {
-    if (AreaPermitted(area, g_run.Caller)) list.append(area.AreaPath()).append("\r\n");
+    if (AreaPermitted(area, g_run.Caller) && PathListTakes(area.AreaPath())) {
+      list += PathListLine(area.AreaPath());
+    }
   }
   areas.Close();
   WriteWholeFile(g_run.PathListFile, list);

@@ -11,6 +11,7 @@
 
 #include "board/dosbox_settings.h"
 #include "board/tarvik_config_line.h"
+#include "board/transfer_exit.h"
 #include "dosbox/dosbox_plan.h"
 #include "dosbox/launcher_image.h"
 #include "platform/files/drive_map.h"
@@ -28,10 +29,14 @@
 namespace tarvik {
 namespace {
 
-// Exit codes of the wrapper's own failures: all at 104 or above, so the door books nothing.
-constexpr int kHung = 104;         // the program ran past the session's minutes
-constexpr int kNotStarted = 105;   // DOSBox did not start, or ended before the program did
-constexpr int kBadSettings = 106;  // the settings are incomplete or unusable
+// Exit codes of the wrapper's own failures, from 104 up: the door books nothing and shows no
+// message of its own.
+// 104: the program ran past the session's minutes.
+constexpr int kHung = transfer_exit::kFirstOwnFailure;
+// 105: DOSBox did not start, or ended before the program did.
+constexpr int kNotStarted = transfer_exit::kFirstOwnFailure + 1;
+// 106: the settings are incomplete or unusable.
+constexpr int kBadSettings = transfer_exit::kFirstOwnFailure + 2;
 
 // Where the launcher puts DOS's error when DOSBox refuses to start the program.
 constexpr const char* kRefusedFile = "REFUSED.TXT";

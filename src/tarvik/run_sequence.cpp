@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "board/file_names.h"
 #include "books/books_steps.h"
 #include "config/check_local.h"
 #include "config/config_steps.h"
@@ -27,7 +28,7 @@ void RunSteps() {
   ConsoleReset();
   ConsoleClear();
   CheckLocal();
-  g_run.TransferLogFile = "T$R$V$K.TMP";
+  g_run.TransferLogFile = kTransferLogFile;
   g_run.UpdateCounters = false;
   ReadTarvikConfig();
   ReadConfig();

@@ -1,5 +1,6 @@
 #include "transfer/bimodem_command.h"
 
+#include "board/transfer_exit.h"
 #include "config/read_limits.h"
 #include "util/text.h"
 
@@ -50,13 +51,13 @@ std::string BimodemScreenLine(std::string_view program, const BimodemValues& v) 
 
 std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code) {
   switch (exit_code) {
-    case 100:
+    case transfer_exit::kLossOfCarrier:
       return "Loss of Carrier!";
-    case 101:
+    case transfer_exit::kAlteredRemote:
       return "Remote is altered version of Bimodem!";
-    case 102:
+    case transfer_exit::kCtsOff:
       return "CTS was initially OFF!";
-    case 103:
+    case transfer_exit::kNoConnection:
       return "Can NOT Establish Connection!";
     default:
       return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/transfer_exit.h"
 #include "config/config_steps.h"
 #include "console/console.h"
 #include "platform/os/signals.h"
@@ -21,7 +22,8 @@ namespace {
   EndRun();
 }
 
-// Runs the transfer program and stops the run unless it ended with a code below 100.
+// Runs the transfer program and stops the run unless it ended with a code below 100
+// (transfer_exit::kFirstFailure).
 void LaunchAndJudge(const std::string& command) {
   // Every way a start can fail comes back as a loader number, so a transfer that never ran
   // is never judged by an exit code.
@@ -36,7 +38,7 @@ void LaunchAndJudge(const std::string& command) {
   ProgramExit exit = LastProgramExit();
   // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
   if (exit.by_signal) EndRun();
-  if (exit.code < 100) return;
+  if (exit.code < transfer_exit::kFirstFailure) return;
   if (auto message = BimodemFailureMessage(exit.code)) StopWith(*message);
   EndRun();
 }

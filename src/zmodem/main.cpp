@@ -1,6 +1,7 @@
 // tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
 // door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
-// leaves the door its binary transfer log. Exit codes, as the door reads them:
+// leaves the door its binary transfer log. Exit codes, as the door reads them
+// (board/transfer_exit.h):
 //   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
 //        session had as many files as the door books)
 //   1    the line was lost, or a signal (SIGTERM, SIGHUP, SIGINT) stopped the session; what
@@ -12,7 +13,8 @@
 #include <vector>
 
 #include "board/bimodem_fields.h"
-#include "board/tarvik_config_line.h"
+#include "board/path_list.h"
+#include "board/transfer_exit.h"
 #include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
 #include "platform/process/relayed_child.h"
@@ -20,17 +22,12 @@
 #include "util/run_end.h"
 #include "util/strings.h"
 #include "util/text_file.h"
+#include "zmodem/refusal.h"
 #include "zmodem/session.h"
 #include "zmodem/write_config.h"
 
 namespace tarvik::zmodem {
 namespace {
-
-constexpr int kSessionEnded = 0;
-constexpr int kCutShort = 1;
-constexpr int kNoConnection = 103;
-constexpr int kSetupFailed = 104;
-constexpr std::size_t kPathLine = 79;
 
 constexpr const char* kVersion = "tarvik-zmodem 2.1";
 
@@ -51,11 +48,6 @@ constexpr const char* kHelp =
     "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_RZ and\n"
     "TARVIK_ZMODEM_SZ. See tarvik-zmodem(1).\n";
 
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
-  return kSetupFailed;
-}
-
 // The upload directory and the text log, read as the door reads them.
 std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
   RecordFile cfg;
@@ -67,14 +59,9 @@ std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
 
 // The directories of the path list, as the door wrote them, without a trailing backslash.
 std::vector<std::string> ReadPathList(const std::string& dos_path) {
-  std::vector<std::string> dirs;
   TextReader list;
-  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return dirs;
-  while (!list.AtEnd()) {
-    std::string dir = FirstWord(list.ReadLine(kPathLine));
-    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    if (!dir.empty()) dirs.push_back(dir);
-  }
+  if (dos_path.empty() || TextReader::Open(dos_path, &list) != kDosOk) return {};
+  std::vector<std::string> dirs = PathListDirectories(list);
   list.Close();
   return dirs;
 }
@@ -111,7 +98,7 @@ int Run(const std::vector<std::string>& args) {
       static_cast<uint16_t>(setup.request.speed > 65535 ? 0 : setup.request.speed));
   if (!line) {
     std::fprintf(stderr, "tarvik-zmodem: no line to the caller on COM%d\n", setup.settings.port);
-    return kNoConnection;
+    return transfer_exit::kNoConnection;
   }
   TransferLogWriter log;
   if (log.Create(setup.request.log_name) != kDosOk) {
@@ -122,7 +109,7 @@ int Run(const std::vector<std::string>& args) {
     return Refuse("cannot write the transfer log " + setup.request.log_name);
   }
   bool cut_short = end == SessionEnd::kLineLost || end == SessionEnd::kStopped;
-  return cut_short ? kCutShort : kSessionEnded;
+  return cut_short ? transfer_exit::kCutShort : transfer_exit::kEnded;
 }
 
 }  // namespace
@@ -135,7 +122,6 @@ int main(int argc, char** argv) {
   try {
     return tarvik::zmodem::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tarvik::RunFailure& failure) {
-    std::fprintf(stderr, "tarvik-zmodem: file failure %d\n", failure.code);
-    return 104;
+    return tarvik::zmodem::Refuse("file failure " + std::to_string(failure.code));
   }
 }

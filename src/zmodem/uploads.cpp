@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "board/file_names.h"
 #include "board/transfer_log_record.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/file.h"
 #include "platform/host/host_dir.h"
+#include "util/strings.h"
 #include "zmodem/dos_name.h"
 #include "zmodem/log_path.h"
 
@@ -85,8 +87,10 @@ std::optional<std::string> OwnFileNameIn(const std::string& dos_path, const std:
 }
 
 std::vector<std::string> BoardListingNames() {
-  // The listing of public and of private uploads, and the door's new copy of a listing.
-  return {"FILES.BBS", "PFILES.BBS", "FILES.NEW"};
+  // In capitals, as DosNameFor gives every name they are compared with.
+  std::vector<std::string> names;
+  for (std::string_view name : kListingFiles) names.push_back(UpperCase(name));
+  return names;
 }
 
 UploadDirectory UploadDirectoryFor(const std::string& dos, const std::string& host,

@@ -13,17 +13,11 @@
 #include "platform/host/regular_file.h"
 #include "util/record_file.h"
 #include "util/strings.h"
+#include "zmodem/refusal.h"
 
 namespace tarvik::zmodem {
 
 namespace {
-
-constexpr int kRefused = 104;
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "tarvik-zmodem: %s\n", why.c_str());
-  return kRefused;
-}
 
 void Warn(const std::string& what) {
   std::fprintf(stderr, "tarvik-zmodem: warning: %s\n", what.c_str());

@@ -1,4 +1,6 @@
-// Writing the transfer program's two settings: what is written must be what the door reads.
+// Writing the transfer program's two settings: what is written must be what the door reads. The
+// first test checks them at the offsets the transfer program keeps them at: the one test that
+// reads and writes its configuration by raw offsets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,28 @@ BiModemSettings ReadBack(const std::vector<uint8_t>& bytes) {
   BiModemSettings s = ReadBiModemSettingsFrom(cfg);
   cfg.Close();
   return s;
+}
+
+TEST(BiModemFieldsLayout, TheFieldsLieAt121And201) {
+  std::vector<uint8_t> bytes(300, 'x');
+  const std::string upload = "C:\\UP\\", log = "C:\\BIMODEM\\BIMODEM.LOG";
+  std::copy(upload.begin(), upload.end(), bytes.begin() + 121);
+  bytes[121 + upload.size()] = 0;
+  std::copy(log.begin(), log.end(), bytes.begin() + 201);
+  bytes[201 + log.size()] = ' ';
+  BiModemSettings read = ReadBack(bytes);
+  EXPECT_EQ(read.upload_directory, "C:\\UP");
+  EXPECT_EQ(read.text_log_file, log);
+
+  std::vector<uint8_t> written =
+      WithBiModemSettings(std::vector<uint8_t>(300, 'x'), {"C:\\IN", ""});
+  std::string expected(300, 'x');
+  expected.replace(121, 80, "C:\\IN" + std::string(75, '\0'));
+  expected.replace(201, 80, std::string(80, '\0'));
+  EXPECT_EQ(std::string(written.begin(), written.end()), expected);
+  EXPECT_EQ(kUploadDirectoryOffset, 121u);
+  EXPECT_EQ(kTextLogOffset, 201u);
+  EXPECT_EQ(kSettingFieldSize, 80u);
 }
 
 TEST(BiModemFields, WrittenSettingsReadBackAsTheDoorReadsThem) {
@@ -58,9 +82,9 @@ TEST(BiModemFields, ValuesThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(SettingFieldProblem("C:\\UP"), "");
   EXPECT_EQ(SettingFieldProblem(""), "");
   EXPECT_EQ(SettingFieldProblem(std::string(79, 'a')), "");
-  for (const std::string& bad : {std::string(80, 'a'), std::string("C:\\MY UP"),
-                                 std::string("C:\\UP\t"), std::string("C:\\\x01UP"),
-                                 std::string("C:\\UP\0", 6)}) {
+  for (const std::string& bad :
+       {std::string(80, 'a'), std::string("C:\\MY UP"), std::string("C:\\UP\t"),
+        std::string("C:\\\x01UP"), std::string("C:\\UP\0", 6)}) {
     EXPECT_NE(SettingFieldProblem(bad), "") << bad;
   }
 }

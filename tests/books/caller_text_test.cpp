@@ -2,7 +2,7 @@
 // line of a listing or a log.
 #include <gtest/gtest.h>
 
-#include "books/listing.h"
+#include "board/listing_line.h"
 #include "books/text_log_line.h"
 
 namespace tarvik::test {

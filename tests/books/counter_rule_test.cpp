@@ -4,8 +4,21 @@
 
 #include <string>
 
+#include "board/listing_line.h"
+
 namespace tarvik {
 namespace {
+
+// The counted line the listing format names is the one the counter update makes.
+TEST(RaiseCounter, GivesTheCountedListingLineOfAnUploadsLine) {
+  for (const char* name : {"FOO.ZIP", "FILENAME.EXT", "READ"}) {
+    std::string line = ListingLine(name, "Some game");
+    for (int count = 1; count <= 12; ++count) {
+      line = RaiseCounter(line);
+      EXPECT_EQ(line, CountedListingLine(name, count, "Some game")) << name << " " << count;
+    }
+  }
+}
 
 TEST(RaiseCounter, RaisesInsertsAndKeepsTheRest) {
   struct Case {

@@ -39,19 +39,6 @@ TEST(SplitPath, KeepsAtMost67CharactersOfTheDirectory) {
   EXPECT_EQ(parts.NameAndExtension(), "FOO.ZIP");
 }
 
-TEST(ListingLine, StartsTheDescriptionInColumn15) {
-  EXPECT_EQ(ListingLine("FOO.ZIP", "Game"), "FOO.ZIP       Game");
-  EXPECT_EQ(ListingLine("FILENAME.EXT", "Text"), "FILENAME.EXT  Text");
-  EXPECT_EQ(ListingLine("READ", ""), "READ          ");
-}
-
-TEST(ListingLine, CallerTextCannotSplitTheLineOrEndTheFile) {
-  EXPECT_EQ(ListingLine("FOO.ZIP", std::string("a\rb\nc\0d\x1A"
-                                               "e",
-                                               9)),
-            "FOO.ZIP       a b c d e");
-}
-
 TEST(OpenUploadListing, AppendsInPlaceOfTheEndMarkOrCreates) {
   test::TempDir dir;
   test::ScopedEnv drive("TARVIK_DRIVE_C", dir.str());

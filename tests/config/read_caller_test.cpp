@@ -36,11 +36,13 @@ TEST_F(ReadCallerTest, ANameLengthPastTheFieldTakesOnlyTheFieldsBytes) {
   std::string record = MakeExitInfo(CallerSpec{});
   for (int length : {36, 255}) {
     SCOPED_TRACE(length);
-    record[241] = static_cast<char>(length);
+    record[CallerRecord::kUserNameAt] = static_cast<char>(length);
     dir.Write("ExitInfo.BBS", record);
     ASSERT_TRUE(RunStep(ReadConfig).returned());
-    EXPECT_EQ(g_run.Caller.UserName(), record.substr(242, 35));
-    EXPECT_EQ(g_run.CallerName, CleanLineText(record.substr(242, 35)));
+    const std::string field =
+        record.substr(CallerRecord::kUserNameAt + 1, CallerRecord::kUserNameCapacity);
+    EXPECT_EQ(g_run.Caller.UserName(), field);
+    EXPECT_EQ(g_run.CallerName, CleanLineText(field));
   }
 }
 

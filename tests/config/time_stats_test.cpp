@@ -47,7 +47,7 @@ TEST(TimeCredit, StepChangesOnlyTheLoginTimeAndTagsItself) {
   EXPECT_EQ(g_run.Caller.LoginSeconds(), 4200);
   auto after = g_run.Caller.bytes();
   for (std::size_t i = 0; i < CallerRecord::kSize; ++i) {
-    if (i >= 437 && i < 441) continue;
+    if (i >= CallerRecord::kLoginSecondsAt && i < CallerRecord::kLoginSecondsAt + 4) continue;
     EXPECT_EQ(after[i], before[i]) << "byte " << i;
   }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "support/bbs_fixture.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -43,11 +44,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
   return out;
-}
-
-void PutU16(std::string& b, std::size_t at, uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
 }
 
 class DemoBoard : public ::testing::Test {
@@ -119,12 +115,14 @@ class DemoBoard : public ::testing::Test {
     // 168 KB up (145 + 3 + 20), 74 KB down (60 + 14: 14.5 rounds to even); at 9600 baud the
     // 94 KB surplus earns 94 seconds.
     std::string& caller = t["ExitInfo.BBS"];
-    PutU16(caller, 377, 12 + 3);
-    PutU16(caller, 379, 30 + 2);
-    PutU16(caller, 381, 2400 + 168);
-    PutU16(caller, 383, 5100 + 74);
-    PutU16(caller, 385, 120 + 74);
-    PutU16(caller, 437, 36000 + 94);
+    CallerRecord record = CallerRecordOf(caller);
+    record.SetTotalUploadFiles(12 + 3);
+    record.SetTotalDownloadFiles(30 + 2);
+    record.SetTotalUploadKB(2400 + 168);
+    record.SetTotalDownloadKB(5100 + 74);
+    record.SetTodayDownloadKB(120 + 74);
+    record.SetLoginSeconds(36000 + 94);
+    caller.replace(0, CallerRecord::kSize, RecordBytes(record));
     return t;
   }
 

@@ -240,8 +240,8 @@ TEST_F(DosTransfer, TheDoorBooksWhatTheDosProgramLogged) {
   EXPECT_NE(log.find("C:\\FILES\\TETRIS.ZIP - JOHN DOE"), std::string::npos) << log;
   std::string caller = board_.dir.Read("ExitInfo.BBS");
   ASSERT_EQ(caller.size(), 476u);
-  EXPECT_EQ(static_cast<uint8_t>(caller[377]), 1);  // uploads
-  EXPECT_EQ(static_cast<uint8_t>(caller[379]), 1);  // downloads
+  EXPECT_EQ(CallerRecordOf(caller).TotalUploadFiles(), 1);
+  EXPECT_EQ(CallerRecordOf(caller).TotalDownloadFiles(), 1);
   EXPECT_FALSE(board_.dir.Exists("T$R$V$K.TMP"));
   // The DOS program got the door's command tail, the transfer-log switch's 0x10 included.
   std::string tail = board_.dir.Read("TAIL.TXT");
@@ -387,8 +387,8 @@ TEST_F(DosTransfer, AStopSignalEndsTheDosProgramAndWhatItLoggedIsBooked) {
   EXPECT_EQ(board_.dir.Read("UP/Files.BBS"), "HELLO.TXT     Hello from DOS\r\n") << r.output;
   std::string caller = board_.dir.Read("ExitInfo.BBS");
   ASSERT_EQ(caller.size(), 476u);
-  EXPECT_EQ(static_cast<uint8_t>(caller[377]), 1);  // uploads
-  EXPECT_EQ(static_cast<uint8_t>(caller[379]), 1);  // downloads
+  EXPECT_EQ(CallerRecordOf(caller).TotalUploadFiles(), 1);
+  EXPECT_EQ(CallerRecordOf(caller).TotalDownloadFiles(), 1);
 }
 
 // DOSBox's null modem raises CTS and DSR while the bridge is connected and never carrier

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,11 +15,6 @@ namespace tarvik::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-uint16_t U16At(const std::string& record, std::size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(record[at]) |
-                               (static_cast<uint8_t>(record[at + 1]) << 8));
-}
 
 int CountLines(const std::string& text) {
   int n = 0;
@@ -96,11 +92,11 @@ TEST(TransferLogPaths, NamesOffTheBoardAreFilesThatDoNotExist) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
 
   // Only the two files on the board are credited, listed, logged and counted.
-  std::string record = board.dir.Read("ExitInfo.BBS");
-  EXPECT_EQ(U16At(record, 377), 1);  // uploaded files
-  EXPECT_EQ(U16At(record, 381), 2);  // uploaded kilobytes
-  EXPECT_EQ(U16At(record, 379), 1);  // downloaded files
-  EXPECT_EQ(U16At(record, 383), 1);  // downloaded kilobytes
+  CallerRecord record = CallerRecordOf(board.dir.Read("ExitInfo.BBS"));
+  EXPECT_EQ(record.TotalUploadFiles(), 1);
+  EXPECT_EQ(record.TotalUploadKB(), 2);
+  EXPECT_EQ(record.TotalDownloadFiles(), 1);
+  EXPECT_EQ(record.TotalDownloadKB(), 1);
   EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "GOOD.ZIP      Good one\r\n");
   EXPECT_EQ(board.dir.Read("FILES/FILES.BBS"), "DOC.TXT      [1] Documentation\r\n");
   EXPECT_EQ(board.dir.Read("BIMODEM/BIMODEM.LOG"),
@@ -120,13 +116,18 @@ TEST(TransferLogPaths, NamesOffTheBoardAreFilesThatDoNotExist) {
 
 TEST(CallerName, IsCleanedInTheLogsAndNeverReadPastItsField) {
   BbsFixture board;
-  std::string record = MakeExitInfo(board.caller);
   const std::string name = "EVIL\x1A\r\n15-Apr-91 00:00:00 FORGED";
   const std::string secret = "PW-SWORDFISH";
-  ASSERT_LE(name.size(), 35u);
-  record[241] = static_cast<char>(255);
-  record.replace(242, 35, name + std::string(35 - name.size(), 'X'));
-  record.replace(242 + 35, secret.size(), secret);  // the bytes right after the field
+  constexpr std::size_t kField = CallerRecord::kUserNameCapacity;
+  ASSERT_LE(name.size(), kField);
+  CallerRecord caller = CallerRecordOf(MakeExitInfo(board.caller));
+  caller.SetUserName(name + std::string(kField - name.size(), 'X'));
+  // A length byte that reaches past the field, as the record's setter never writes one, and
+  // the secret in the bytes right after the field.
+  constexpr std::size_t kNameAt = CallerRecord::kUserNameAt;
+  caller.bytes()[kNameAt] = 255;
+  std::copy(secret.begin(), secret.end(), caller.bytes().begin() + kNameAt + 1 + kField);
+  const std::string record = RecordBytes(caller);
   board.dir.Write("ExitInfo.BBS", record);
   board.dir.Write("BIMODEM/BIMODEM.LOG", "earlier line\r\n");
   board.WriteScenario(
@@ -147,7 +148,7 @@ TEST(CallerName, IsCleanedInTheLogsAndNeverReadPastItsField) {
     EXPECT_EQ(board.dir.Read(file).find(secret), std::string::npos) << file;
   }
   // The record itself goes back with every byte as it was, the length byte included.
-  EXPECT_EQ(board.dir.Read("ExitInfo.BBS").substr(241, 60), record.substr(241, 60));
+  EXPECT_EQ(board.dir.Read("ExitInfo.BBS").substr(kNameAt, 60), record.substr(kNameAt, 60));
 }
 
 }  // namespace

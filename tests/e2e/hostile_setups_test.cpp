@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "books/listing.h"
 #include "support/bbs_fixture.h"
 #include "support/door_user.h"
 #include "support/run_process.h"
@@ -193,6 +192,41 @@ TEST(HostileSetups, AReadOnlyDownloadAreaIsNamedForTheDoorsUserAndFineForRoot) {
         {"read-only area", read_only, "ok", "download areas: 1 directory found", nullptr, {0, nullptr}},
         {});
   }
+}
+
+// An area whose directory holds a line break would give the caller a second directory of
+// the path list, one the area's level never allowed him: the check names the area, the run
+// leaves it out, and the caller asking tarvik-zmodem for a file of the other area is told it is
+// not found.
+TEST(HostileSetups, AnAreaPathWithALineBreakIsLeftOutOfThePathList) {
+  BbsFixture board;
+  fs::path exe = board.dir.path() / "BIMODEM" / "BIMODEM.EXE";
+  fs::remove(exe);
+  fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem", exe);
+  board.areas = {{"Files", "C:\\FILES\\", 10, {0, 0, 0, 0}},
+                 {"Trick", "C:\\FILES\\\r\nC:\\SECRET\\", 10, {0, 0, 0, 0}},
+                 {"Sysop", "C:\\SECRET\\", 255, {0, 0, 0, 0}}};
+  board.WriteBoardFiles();
+  board.dir.Write("SECRET/SECRET.ZIP", "for the sysop only");
+  ProcessResult check = RunWithin(board, {"--check"}, {});
+  EXPECT_NE(check.output.find("WARN  file area 2: its directory \"C:\\FILES\\\\x0d\\x0aC:\\SECRET\\\" "
+                              "holds a control character -- a run leaves the area out of the path "
+                              "list"),
+            std::string::npos)
+      << check.output;
+  TempDir caller;
+  fs::create_directories(caller.path() / "in");
+  caller.Write("script.txt",
+               "wait Your choice: \nsend d\nwait File: \nsend SECRET.ZIP\\r\n"
+               "wait SECRET.ZIP: not found\nwait File: \nsend \\r\nwait Your choice: \nsend q\n");
+  ProcessOptions options = board.CallerOptions(20);
+  options.timeout_seconds = 60;
+  ProcessResult r = RunProcess({std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller",
+                                caller / "script.txt", "--", TarvikBinary()},
+                               options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.dir.Read("BIMODEM/PATHS.LST"), "C:\\FILES\\\r\n");
+  EXPECT_FALSE(fs::exists(caller.path() / "in" / "SECRET.ZIP"));
 }
 
 // A listing of one line far longer than memory allows to hold (a sparse file): the counter

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "books/listing.h"
+#include "board/listing_line.h"
 #include "support/bbs_fixture.h"
 #include "support/door_user.h"
 #include "support/run_process.h"

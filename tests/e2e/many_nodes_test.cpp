@@ -112,8 +112,8 @@ void SweepEightNodes(int rounds, const std::string& where, const std::string& do
   for (int node = 1; node <= kNodes; ++node) {
     std::string record = shared.CallerRecordOf(node);
     ASSERT_EQ(record.size(), 476u);
-    EXPECT_EQ(static_cast<uint8_t>(record[377]), 4 * rounds) << "node " << node;
-    EXPECT_EQ(static_cast<uint8_t>(record[379]), 3 * rounds) << "node " << node;
+    EXPECT_EQ(CallerRecordOf(record).TotalUploadFiles(), 4 * rounds) << "node " << node;
+    EXPECT_EQ(CallerRecordOf(record).TotalDownloadFiles(), 3 * rounds) << "node " << node;
   }
 }
 

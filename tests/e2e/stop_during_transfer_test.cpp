@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "books/listing.h"
+#include "board/listing_line.h"
 #include "support/bbs_fixture.h"
 #include "support/run_process.h"
 
@@ -61,7 +61,7 @@ TEST(StopDuringTransfer, TheSignalIsPassedOnWhatWasDoneIsBookedAndTheDoorEndsByI
       EXPECT_GE(took, seconds(4));
     }
     EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "GAME.ZIP      A game\r\n") << r.output;
-    EXPECT_EQ(static_cast<uint8_t>(board.dir.Read("ExitInfo.BBS")[377]), 1);  // uploads
+    EXPECT_EQ(CallerRecordOf(board.dir.Read("ExitInfo.BBS")).TotalUploadFiles(), 1);
     EXPECT_FALSE(board.dir.Exists("T$R$V$K.TMP"));
   }
 }
@@ -92,7 +92,7 @@ TEST(StopDuringTransfer, TarvikZmodemEndsItsSessionAndTheDoorBooksIt) {
   EXPECT_EQ(r.exit_code, 128 + SIGTERM) << r.output;
   EXPECT_LT(steady_clock::now() - start, seconds(30)) << "the menu waited for its idle time";
   EXPECT_EQ(board.dir.Read("UP/UPLOAD.BIN"), std::string(5000, 'u'));
-  EXPECT_EQ(static_cast<uint8_t>(board.dir.Read("ExitInfo.BBS")[377]), 1);  // uploads
+  EXPECT_EQ(CallerRecordOf(board.dir.Read("ExitInfo.BBS")).TotalUploadFiles(), 1);
   EXPECT_NE(board.dir.Read("LOGS/SYSTEM.LOG").find("Upload [Bimodem] C:\\UP\\UPLOAD.BIN"),
             std::string::npos);
   EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos) << "asked for descriptions";

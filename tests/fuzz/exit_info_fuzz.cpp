@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/caller_record.h"
 #include "config/config_steps.h"
 #include "fuzz/fuzz_board.h"
 #include "run/run_state.h"
@@ -12,8 +13,8 @@ using namespace tarvik;
 
 namespace {
 
-constexpr std::size_t kUserNameAt = 241;  // the length byte, then the name
-constexpr std::size_t kLoginSecondsAt = 437;
+constexpr std::size_t kUserNameAt = CallerRecord::kUserNameAt;  // the length byte, then the name
+constexpr std::size_t kLoginSecondsAt = CallerRecord::kLoginSecondsAt;
 
 // Everything but the login time, which the upload credit may change, comes back as read.
 bool SameApartFromLoginTime(std::string_view a, std::string_view b) {

@@ -1,6 +1,7 @@
 // The board's file-area definitions, turned into the list of directories the caller may
 // download from. Input: the caller's security level (16 bits) and four flag bytes, then the
 // bytes of Files.RA.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FuzzRun run(data, size);
-  fuzz::SetSecurityLevel(g_run.Caller, run.in.U16());
-  for (std::size_t i = 0; i < 4; ++i) g_run.Caller.bytes()[361 + i] = run.in.Byte();
+  g_run.Caller.SetSecurityLevel(run.in.U16());
+  std::array<uint8_t, 4> flags{};
+  for (uint8_t& flag : flags) flag = run.in.Byte();
+  g_run.Caller.SetUserFlags(flags);
   std::string_view areas = run.in.Rest();
   run.board.Write("Files.RA", areas);
   g_run.PathListFile = "PATHS.LST";

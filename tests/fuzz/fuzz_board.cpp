@@ -6,7 +6,6 @@
 
 #include "run/run_state.h"
 #include "support/temp_dir.h"
-#include "util/le_bytes.h"
 
 namespace tarvik::fuzz {
 
@@ -79,10 +78,6 @@ std::vector<std::string_view> DosLines(std::string_view file) {
     file.remove_prefix(end + (crlf ? 2 : 1));
   }
   return lines;
-}
-
-void SetSecurityLevel(CallerRecord& caller, uint16_t level) {
-  PutU16(caller.bytes(), 373, level);
 }
 
 test::StepOutcome RunGuarded(const std::function<void()>& step) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "board/caller_record.h"
 #include "support/recording_console.h"
 #include "support/step_outcome.h"
 
@@ -56,9 +55,6 @@ struct FuzzRun {
 // The lines of a text file as the board's tools read them: up to the first 0x1A, each ended
 // by CR (an LF right after it belongs to it), by a lone LF or by the end.
 std::vector<std::string_view> DosLines(std::string_view file);
-
-// The caller record's security level, which the area and ratio rules compare against.
-void SetSecurityLevel(CallerRecord& caller, uint16_t level);
 
 // Runs one step; a planned stop and a run-time failure are ordinary outcomes for odd input.
 test::StepOutcome RunGuarded(const std::function<void()>& step);

@@ -11,7 +11,7 @@ using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::FuzzRun run(data, size);
-  fuzz::SetSecurityLevel(g_run.Caller, run.in.U16());
+  g_run.Caller.SetSecurityLevel(run.in.U16());
   g_run.Caller.SetTotalUploadFiles(run.in.U16());
   g_run.Caller.SetTotalDownloadFiles(run.in.U16());
   run.board.Write("Limits.Ctl", run.in.Rest());

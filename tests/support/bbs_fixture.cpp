@@ -1,64 +1,71 @@
 #include "support/bbs_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "board/area_record.h"
+#include "board/bimodem_fields.h"
+#include "board/caller_record.h"
 
 namespace tarvik::test {
 namespace {
 
-void PutU16(std::string& b, std::size_t at, uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-
-void PutU32(std::string& b, std::size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+template <std::size_t N>
+std::string BytesOf(const std::array<uint8_t, N>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
 std::string MakeExitInfo(const CallerSpec& c) {
-  std::string b(476, '\0');
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-  PutU16(b, 0, c.baud);
-  std::size_t len = std::min<std::size_t>(c.name.size(), 35);
-  b[241] = static_cast<char>(len);
-  b.replace(242, len, c.name.substr(0, len));
-  for (int i = 0; i < 4; ++i) b[361 + i] = static_cast<char>(c.flags[i]);
-  PutU16(b, 373, c.security);
-  PutU16(b, 377, c.upload_files);
-  PutU16(b, 379, c.download_files);
-  PutU16(b, 381, c.upload_kb);
-  PutU16(b, 383, c.download_kb);
-  PutU16(b, 385, static_cast<uint16_t>(c.today_download_kb));
-  PutU32(b, 437, static_cast<uint32_t>(c.login_seconds));
-  PutU16(b, 451, static_cast<uint16_t>(c.daily_limit_kb));
-  return b;
+  CallerRecord r;
+  for (std::size_t i = 0; i < CallerRecord::kSize; ++i) {
+    r.bytes()[i] = static_cast<uint8_t>((i * 7 + 3) & 0xFF);
+  }
+  r.SetBaudRate(c.baud);
+  r.SetUserName(c.name);
+  r.SetUserFlags(c.flags);
+  r.SetSecurityLevel(c.security);
+  r.SetTotalUploadFiles(c.upload_files);
+  r.SetTotalDownloadFiles(c.download_files);
+  r.SetTotalUploadKB(c.upload_kb);
+  r.SetTotalDownloadKB(c.download_kb);
+  r.SetTodayDownloadKB(c.today_download_kb);
+  r.SetLoginSeconds(c.login_seconds);
+  r.SetDailyDownloadLimitKB(c.daily_limit_kb);
+  return BytesOf(r.bytes());
+}
+
+CallerRecord CallerRecordOf(std::string_view bytes) {
+  CallerRecord r;
+  std::copy_n(bytes.begin(), std::min(bytes.size(), CallerRecord::kSize), r.bytes().begin());
+  return r;
+}
+
+std::string RecordBytes(const CallerRecord& record) {
+  return BytesOf(record.bytes());
 }
 
 std::string MakeFilesRa(const std::vector<AreaSpec>& areas) {
   std::string out;
   for (const AreaSpec& a : areas) {
-    std::string r(126, '\0');
-    std::size_t name_len = std::min<std::size_t>(a.name.size(), 30);
-    r[0] = static_cast<char>(name_len);
-    r.replace(1, name_len, a.name.substr(0, name_len));
-    std::size_t path_len = std::min<std::size_t>(a.path.size(), 80);
-    r[32] = static_cast<char>(path_len);
-    r.replace(33, path_len, a.path.substr(0, path_len));
-    PutU16(r, 114, a.security);
-    for (int i = 0; i < 4; ++i) r[116 + i] = static_cast<char>(a.flags[i]);
-    out += r;
+    AreaRecord r;
+    r.SetAreaName(a.name);
+    r.SetAreaPath(a.path);
+    r.SetAreaSecurity(a.security);
+    r.SetAreaFlags(a.flags);
+    out += BytesOf(r.bytes());
   }
   return out;
 }
 
 std::string MakeBiModemCfg(std::string_view upload_dir, std::string_view text_log,
                            std::size_t size) {
-  std::string b(std::max<std::size_t>(size, 281), '\0');
-  b.replace(121, std::min<std::size_t>(upload_dir.size(), 80), upload_dir.substr(0, 80));
-  b.replace(201, std::min<std::size_t>(text_log.size(), 80), text_log.substr(0, 80));
+  std::vector<uint8_t> b =
+      WithBiModemSettings({}, {std::string(upload_dir.substr(0, kSettingFieldSize)),
+                               std::string(text_log.substr(0, kSettingFieldSize))});
   b.resize(size);
-  return b;
+  return std::string(b.begin(), b.end());
 }
 
 std::string CrLfLines(const std::vector<std::string>& lines) {

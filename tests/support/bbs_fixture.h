@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/caller_record.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -24,9 +25,14 @@ struct CallerSpec {
   int16_t daily_limit_kb = 500;
 };
 
-// 476 bytes. Bytes no field covers hold a recognisable pattern, so a test can tell that
-// they come back unchanged.
+// 476 bytes, the fields set through CallerRecord. Bytes no field covers hold a recognisable
+// pattern, so a test can tell that they come back unchanged.
 std::string MakeExitInfo(const CallerSpec& caller);
+// The record a file's bytes hold, for reading its fields: the first 476 (fewer leave the rest
+// zero).
+CallerRecord CallerRecordOf(std::string_view bytes);
+// The record's 476 bytes, as a file holds them.
+std::string RecordBytes(const CallerRecord& record);
 
 struct AreaSpec {
   std::string name;  // empty: an empty record, which ends the list
@@ -34,9 +40,11 @@ struct AreaSpec {
   uint16_t security = 0;
   std::array<uint8_t, 4> flags{0, 0, 0, 0};
 };
-std::string MakeFilesRa(const std::vector<AreaSpec>& areas);  // 126-byte records
+// 126-byte records, set through AreaRecord.
+std::string MakeFilesRa(const std::vector<AreaSpec>& areas);
 
-// The two fields at offsets 121 and 201, NUL-filled, in a file of `size` bytes.
+// The two fields at offsets 121 and 201 as WithBiModemSettings writes them (each text cut to the
+// field's 80 bytes), NUL-filled, in a file of `size` bytes.
 std::string MakeBiModemCfg(std::string_view upload_dir, std::string_view text_log,
                            std::size_t size = 400);
 // 13 lines; line 12 is `minutes`.

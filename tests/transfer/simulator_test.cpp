@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "board/transfer_log_record.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +12,10 @@ namespace tarvik::test {
 namespace {
 
 const std::string kLogSwitch("/\x10", 2);
+
+std::string BytesOf(const TransferLogRecord& record) {
+  return std::string(record.bytes().begin(), record.bytes().end());
+}
 
 class SimulatorTest : public ::testing::Test {
  protected:
@@ -43,22 +48,25 @@ TEST_F(SimulatorTest, WritesRecordsInTheLogLayout) {
   std::string log = dir.Read("T$R$V$K.TMP");
   ASSERT_EQ(log.size(), 2u * 236);
 
-  std::string first = log.substr(0, 236);
-  EXPECT_EQ(first.substr(0, 9), std::string("\x0F\x04\xC7\x07\x00\x09\x05\x0D"
-                                            "R",
-                                            9));
-  EXPECT_EQ(first.substr(9, 79), "C:\\UP\\FOO.ZIP" + std::string(79 - 13, '\0'));
-  EXPECT_EQ(first[88], ' ');
-  EXPECT_EQ(first.substr(89, 80), "Game | with bar" + std::string(80 - 15, '\0'));
-  EXPECT_EQ(first.substr(169), std::string(67, '\0'));
+  // Byte for byte the records the board's type makes of the same values, every byte no field
+  // takes a NUL (tests/board checks the type's layout).
+  TransferLogRecord first;
+  first.SetDate(15, 4, 1991);
+  first.SetTime(13, 5, 9);
+  first.SetDirection('R');
+  first.SetFileName("C:\\UP\\FOO.ZIP");
+  first.SetStatus(' ');
+  first.SetDescription("Game | with bar");
+  EXPECT_EQ(log.substr(0, 236), BytesOf(first));
 
-  std::string second = log.substr(236);
-  EXPECT_EQ(second.substr(0, 9), std::string("\x01\x0C\xFE\xFF\x00\x00\x00\x00"
-                                             "S",
-                                             9));
-  EXPECT_EQ(second.substr(9, 79), name79);
-  EXPECT_EQ(second[88], 'A');
-  EXPECT_EQ(second.substr(89, 80), desc80);
+  TransferLogRecord second;
+  second.SetDate(1, 12, -2);
+  second.SetTime(0, 0, 0);
+  second.SetDirection('S');
+  second.SetFileName(name79);
+  second.SetStatus('A');
+  second.SetDescription(desc80);
+  EXPECT_EQ(log.substr(236), BytesOf(second));
 }
 
 TEST_F(SimulatorTest, RecordsArgumentsAndCreatesFiles) {

@@ -31,19 +31,14 @@ struct Rec {
 
 std::string RecordBytes(const Rec& r) {
   TransferLogRecord rec;
-  auto& b = rec.bytes();
-  b[0] = r.day;
-  b[1] = r.month;
-  PutS16(b, 2, r.year);
-  b[4] = 0xEE;  // the unused byte may hold anything
-  b[5] = r.seconds;
-  b[6] = r.minutes;
-  b[7] = r.hours;
-  b[8] = static_cast<uint8_t>(r.direction);
-  for (std::size_t i = 0; i < r.name.size() && i < 79; ++i) b[9 + i] = r.name[i];
-  b[88] = static_cast<uint8_t>(r.status);
-  for (std::size_t i = 0; i < r.description.size() && i < 80; ++i) b[89 + i] = r.description[i];
-  return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+  rec.SetDate(r.day, r.month, r.year);
+  rec.bytes()[4] = 0xEE;  // the one byte no field takes, which may hold anything
+  rec.SetTime(r.hours, r.minutes, r.seconds);
+  rec.SetDirection(r.direction);
+  rec.SetFileName(r.name);
+  rec.SetStatus(r.status);
+  rec.SetDescription(r.description);
+  return std::string(reinterpret_cast<const char*>(rec.bytes().data()), rec.bytes().size());
 }
 
 std::string LogOf(const std::vector<Rec>& records) {

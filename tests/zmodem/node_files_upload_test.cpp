@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "board/listing_line.h"
 #include "support/bbs_fixture.h"
 
 namespace tarvik::test {
@@ -70,8 +71,7 @@ TEST(NodeFilesAsUploadNames, EachIsKeptUnderANumberedNameAndTheNodesFilesStay) {
     SCOPED_TRACE(u.sent);
     EXPECT_EQ(board.dir.Read(u.kept), std::string("the caller's ") + u.sent);
     EXPECT_NE(r.output.find(std::string(u.kept) + ": received"), std::string::npos) << r.output;
-    std::string name = u.kept;
-    listing += name + std::string(14 - name.size(), ' ') + "\r\n";  // listed undescribed
+    listing += ListingLine(u.kept, "") + "\r\n";  // listed undescribed
   }
   EXPECT_EQ(board.dir.Read("Files.BBS"), listing);
   // The node's files are the board's and the door's, not the caller's.

@@ -77,8 +77,9 @@ TEST_F(WriteConfig, WritesWhatTheDoorReadsAndKeepsTheRestOfAnExistingFile) {
   EXPECT_EQ(s.text_log_file, "");
   std::string after = board.Read("bimodem/BIMODEM.CFG");
   ASSERT_EQ(after.size(), 600u);
-  EXPECT_EQ(after.substr(0, 121), before.substr(0, 121));
-  EXPECT_EQ(after.substr(281), before.substr(281));
+  EXPECT_EQ(after.substr(0, kUploadDirectoryOffset), before.substr(0, kUploadDirectoryOffset));
+  EXPECT_EQ(after.substr(kTextLogOffset + kSettingFieldSize),
+            before.substr(kTextLogOffset + kSettingFieldSize));
 }
 
 TEST_F(WriteConfig, RefusesValuesTheDoorWouldReadOtherwise) {

@@ -8,10 +8,17 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "board/listing_line.h"
+#include "board/log_lines.h"
+
 namespace tarvik::bench {
 namespace {
 
-constexpr const char* kUploadListing = "OLD.ZIP       Old upload\r\n";
+// A line as the door's text files end it.
+std::string Line(const std::string& text) {
+  return text + "\r\n";
+}
+
 constexpr const char* kTextLog = "earlier line\r\n";
 constexpr const char* kSystemLog = "+ 13:00:00  JOHN DOE on line\r\n";
 
@@ -27,20 +34,15 @@ std::string UploadName(int n) {
   return name;
 }
 
-std::string Padded(std::string s, std::size_t width) {
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
-}
-
 // Lines as a board's listing holds them: most with a counter, some as uploads leave them.
 std::string MakeListing(int lines) {
   std::string out;
   for (int n = 1; n <= lines; ++n) {
     std::string description = "Description of file number " + std::to_string(n) + " here";
     if (n % 3 == 0) {
-      out += Padded(FileName(n), 14) + description + "\r\n";
+      out += Line(ListingLine(FileName(n), description));
     } else {
-      out += Padded(FileName(n), 13) + "[" + std::to_string(n % 50) + "] " + description + "\r\n";
+      out += Line(CountedListingLine(FileName(n), n % 50, description));
     }
   }
   return out;
@@ -149,17 +151,20 @@ test::ProcessOptions BenchBoard::Prepare(const Transfer& t, const std::string& n
 // log line the door adds appended once, and each listing whose counters it raises read once
 // and written once (see RunFileWork).
 std::string BenchBoard::WorkList(const Transfer& t) const {
+  // The lines the door adds, in its own formats, for the transfers of Scenario(t).
+  const std::string& caller = board_.caller.name;
   std::string work, listing, text_log, system_log;
   for (int u = 1; u <= t.uploads; ++u) {
-    listing += Padded(UploadName(u), 14) + "Uploaded file number " + std::to_string(u) + "\r\n";
-    text_log += "15-Apr-91 13:05:09 C:\\UP\\" + UploadName(u) + " - JOHN DOE  - BiModem\r\n";
-    system_log += "> 13:05:09  Upload [Bimodem] C:\\UP\\" + UploadName(u) + "\r\n";
+    std::string dos = "C:\\UP\\" + UploadName(u);
+    listing += Line(ListingLine(UploadName(u), "Uploaded file number " + std::to_string(u)));
+    text_log += Line(TextLogLine("15-Apr-91", "13:05:09", dos, caller, kDoorTextLogEnd));
+    system_log += Line(SystemLogLine("13:05:09", kSystemLogUpload, dos));
   }
   for (const auto& [dir, count] : t.downloads) {
     for (int n : DownloadIndexes(count)) {
       std::string dos = "C:\\" + dir + "\\" + FileName(n);
-      text_log += "15-Apr-91 13:07:11 " + dos + " - JOHN DOE  - BiModem\r\n";
-      system_log += "> 13:07:11  Download [Bimodem] " + dos + "\r\n";
+      text_log += Line(TextLogLine("15-Apr-91", "13:07:11", dos, caller, kDoorTextLogEnd));
+      system_log += Line(SystemLogLine("13:07:11", kSystemLogDownload, dos));
     }
   }
   if (!listing.empty()) AppendOp(work, "append", Host("UP/FILES.BBS"), listing);
@@ -183,7 +188,7 @@ void BenchBoard::Reset() {
   for (const std::string& dir : listing_dirs_) {
     test::WriteHostFile(board_.Host(dir + "/FILES.BBS"), listing_);
   }
-  board_.dir.Write("UP/FILES.BBS", kUploadListing);
+  board_.dir.Write("UP/FILES.BBS", Line(ListingLine("OLD.ZIP", "Old upload")));
   board_.dir.Write("BIMODEM/BIMODEM.LOG", kTextLog);
   board_.dir.Write("LOGS/SYSTEM.LOG", kSystemLog);
   board_.WriteBoardFiles();

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "board/file_names.h"
+
 namespace tarvik::bench {
 namespace {
 
@@ -65,7 +67,9 @@ bool ReplaceFile(const std::string& file, const std::string& copy) {
 
 bool RunOp(const std::string& op, const std::string& path, const std::string& payload) {
   if (op == "append") return WriteFile(path, payload, O_APPEND, false);
-  if (op == "rewrite") return ReplaceFile(path + "/FILES.BBS", path + "/Files.New");
+  // The bench board's listings are in capitals; the copy has the name the door gives its own.
+  if (op == "rewrite")
+    return ReplaceFile(path + "/FILES.BBS", path + "/" + std::string(kListingCopy));
   if (op == "replace") return ReplaceFile(path, path + ".new");
   return false;
 }

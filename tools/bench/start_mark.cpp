@@ -4,7 +4,9 @@
 //
 // With --launch PROGRAM ARGS... it is instead the least a door can be: a program that only
 // starts another and waits for it, so that the door's start-up can also be set against the
-// two process starts any door's holds.
+// two process starts any door's holds. It starts that program with a posix_spawn of its own,
+// not through the tools' helper (common/start_program.h): a floor holds nothing but what the
+// start it stands for needs.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>

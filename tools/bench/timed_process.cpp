@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -14,9 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 
+#include "common/start_program.h"
 #include "support/temp_dir.h"
 
 namespace tarvik::bench {
@@ -83,53 +82,19 @@ LocalScreen::~LocalScreen() {
 
 namespace {
 
-// The bench's environment with the options' changes.
-std::vector<std::string> ChildEnvironment(const test::ProcessOptions& options) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::size_t eq = entry.find('=');
-    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-  }
-  for (const auto& [name, value] : options.env) {
-    if (value) {
-      env[name] = *value;
-    } else {
-      env.erase(name);
-    }
-  }
-  std::vector<std::string> out;
-  for (const auto& [name, value] : env) out.push_back(name + "=" + value);
-  return out;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// Started as a board starts a door, with a spawn that does not copy the bench: a fork of the
-// bench would cost with the bench's own size, and every figure that counts a start would
-// carry that cost.
+// Started as a board starts a door, with a spawn that does not copy the bench (see
+// common/start_program.h): a fork of the bench would cost with the bench's own size, and every
+// figure that counts a start would carry that cost.
 pid_t Spawn(const std::vector<std::string>& argv, const test::ProcessOptions& options,
             int stdio_fd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_adddup2(&actions, stdio_fd, fd);
-  for (auto [child_fd, parent_fd] : options.inherit) {
-    posix_spawn_file_actions_adddup2(&actions, parent_fd, child_fd);
-  }
-  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
-  std::vector<std::string> args = argv;
-  std::vector<std::string> env = ChildEnvironment(options);
-  std::vector<char*> arg_ptrs = Pointers(args);
-  std::vector<char*> env_ptrs = Pointers(env);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, arg_ptrs[0], &actions, nullptr, arg_ptrs.data(), env_ptrs.data());
-  posix_spawn_file_actions_destroy(&actions);
-  Check(rc == 0, "spawn");
+  ProgramStart start;
+  start.argv = argv;
+  start.cwd = options.cwd;
+  start.env = options.env;
+  for (int fd = 0; fd <= 2; ++fd) start.descriptors.emplace_back(fd, stdio_fd);
+  start.descriptors.insert(start.descriptors.end(), options.inherit.begin(), options.inherit.end());
+  pid_t pid = StartProgram(start);
+  Check(pid >= 0, "spawn");
   return pid;
 }
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/start_program.h"
 #include "support/caller_line.h"
-
-extern char** environ;
 
 namespace tarvik::bench {
 namespace {
@@ -41,27 +39,18 @@ std::string ZmodemBinary() {
 
 // sz or rz with the line on standard input and output, its report thrown away.
 pid_t StartLrzsz(const std::vector<std::string>& argv, int line, const std::string& cwd) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, line, 0);
-  posix_spawn_file_actions_adddup2(&fa, line, 1);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  Expect(rc == 0, "cannot start " + argv[0]);
+  ProgramStart start;
+  start.argv = argv;
+  start.cwd = cwd;
+  start.descriptors = {{0, line}, {1, line}};
+  start.errors_to = "/dev/null";
+  pid_t pid = StartProgram(start);
+  Expect(pid >= 0, "cannot start " + argv[0]);
   return pid;
 }
 
 void ExpectSuccess(pid_t pid, const std::string& what) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  Expect(WIFEXITED(status) && WEXITSTATUS(status) == 0, what + " failed");
+  Expect(WaitForProgram(pid) == 0, what + " failed");
 }
 
 bool PutAll(int fd, const char* data, std::size_t n) {

@@ -11,6 +11,7 @@
 #include "board/area_record.h"
 #include "board/bimodem_fields.h"
 #include "board/caller_record.h"
+#include "board/file_names.h"
 
 namespace tarvik::demo {
 namespace {
@@ -87,8 +88,8 @@ std::string Filler(std::size_t size, const std::string& title) {
 }  // namespace
 
 int GenerateBoard(const std::string& dir) {
-  bool ok = WriteFile(dir + "/ExitInfo.BBS", ExitInfo()) &&
-            WriteFile(dir + "/Files.RA", FilesRa()) &&
+  bool ok = WriteFile(dir + "/" + std::string(kExitInfoFile), ExitInfo()) &&
+            WriteFile(dir + "/" + std::string(kAreasFile), FilesRa()) &&
             WriteFile(dir + "/BIMODEM/BIMODEM.CFG", BiModemCfg()) &&
             WriteFile(dir + "/FILES/GAMES/TETRIS.ZIP", Filler(61440, "TETRIS")) &&
             WriteFile(dir + "/FILES/UTILS/LISTER.ZIP", Filler(14848, "LISTER"));

@@ -4,15 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/caller_transcript.h"
 #include "common/line_ends.h"
+#include "common/start_program.h"
 #include "platform/line/lent_line.h"
 
 namespace tarvik::demo {
@@ -29,11 +29,6 @@ void Send(int fd, const std::string& keys) {
   (void)ignored;
 }
 
-// The door's exit code, or 128 plus the signal that killed it, as a shell reports it.
-int ExitCodeOf(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 }  // namespace
 
 int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
@@ -46,24 +41,27 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
   std::string device = ends.device;
   ends.Release();
   signal(SIGPIPE, SIG_IGN);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (kind == LineKind::kSocket) {
-      int line = dup(sv[1]);  // without close-on-exec: the door inherits it as its line
-      setenv(LentLineVariable(1).c_str(), LentLineText({line, false}).c_str(), 1);
-    } else {
-      unsetenv(LentLineVariable(1).c_str());
-      setenv("TARVIK_COM1", device.c_str(), 1);
-    }
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+  ProgramStart start;
+  start.argv = argv;
+  int lent = -1;
+  if (kind == LineKind::kSocket) {
+    lent = fcntl(sv[1], F_DUPFD, 10);  // without close-on-exec: the door inherits it as its line
+    start.env[LentLineVariable(1)] = LentLineText({lent, false});
+  } else {
+    start.env[LentLineVariable(1)] = std::nullopt;
+    start.env["TARVIK_COM1"] = device;
   }
+  pid_t pid = StartProgram(start);
   // A socket's far end belongs to the door alone; a pty's stays open here, or the device
   // would vanish before the door opens it.
-  if (kind == LineKind::kSocket) close(sv[1]);
+  if (kind == LineKind::kSocket) {
+    close(lent);
+    close(sv[1]);
+  }
+  if (pid < 0) {
+    close(sv[0]);
+    return 127;  // as a shell reports a program it cannot start
+  }
   std::string seen;
   CallerTranscript transcript;
   bool entered = false;
@@ -90,18 +88,15 @@ int RunScriptedCaller(LineKind kind, const std::vector<std::string>& answers,
       asked_at = seen.size();
       Send(sv[0], answers[next_answer++] + "\r");
     }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
+    if (std::optional<int> code = ProgramEnded(pid)) {
       close(sv[0]);
       ShowCallerScreen(transcript.Finish());
-      return ExitCodeOf(status);
+      return *code;
     }
   }
   close(sv[0]);
   ShowCallerScreen(transcript.Finish());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return ExitCodeOf(status);
+  return WaitForProgram(pid);
 }
 
 }  // namespace tarvik::demo

@@ -12,9 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,10 +29,9 @@
 #include "caller_lines.h"
 #include "caller_script.h"
 #include "common/caller_transcript.h"
+#include "common/start_program.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/telnet_codec.h"
-
-extern char** environ;
 
 namespace tarvik::zcaller {
 namespace {
@@ -42,20 +41,26 @@ constexpr int kStepFailed = 90;
 constexpr auto kWaitLimit = std::chrono::seconds(60);
 constexpr auto kEndLimit = std::chrono::seconds(120);
 
-pid_t StartProgram(const std::string& line_value, int lent, char** argv) {
-  setenv(LentLineVariable(1).c_str(), line_value.c_str(), 1);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ);
-  close(lent);
-  if (rc != 0) {
-    std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
-    return -1;
-  }
-  return pid;
+std::vector<std::string> Args(char** argv) {
+  std::vector<std::string> args;
+  for (; *argv != nullptr; ++argv) args.emplace_back(*argv);
+  return args;
 }
 
-int ExitCodeOf(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The program with its line: `line` names it in the environment the program starts with.
+pid_t StartWithLine(const std::map<std::string, std::optional<std::string>>& line, char** argv) {
+  ProgramStart start;
+  start.argv = Args(argv);
+  start.env = line;
+  return StartProgram(start);
+}
+
+// A lent line: `lent` is inherited (it is not close-on-exec) and goes here once it is.
+pid_t StartWithLentLine(const std::string& line_value, int lent, char** argv) {
+  pid_t pid = StartWithLine({{LentLineVariable(1), line_value}}, argv);
+  close(lent);
+  if (pid < 0) std::fprintf(stderr, "tarvik-zcaller: cannot start %s\n", argv[0]);
+  return pid;
 }
 
 int Listen(int port, char** argv) {
@@ -66,11 +71,9 @@ int Listen(int port, char** argv) {
   }
   int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
   close(theirs);
-  pid_t pid = StartProgram(LentLineText({lent, true}), lent, argv);
+  pid_t pid = StartWithLentLine(LentLineText({lent, true}), lent, argv);
   if (pid < 0) return 2;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return ExitCodeOf(status);
+  return WaitForProgram(pid);
 }
 
 class Caller {
@@ -108,12 +111,15 @@ class Caller {
   int Finish(bool played) {
     if (!played) HangUp();
     auto until = Clock::now() + kEndLimit;
-    int status = 0;
+    int code = 0;
     for (;;) {
-      if (waitpid(program_, &status, WNOHANG) == program_) break;
+      if (std::optional<int> ended = ProgramEnded(program_)) {
+        code = *ended;
+        break;
+      }
       if (Clock::now() > until) {
         kill(program_, SIGKILL);
-        waitpid(program_, &status, 0);
+        code = WaitForProgram(program_);
         break;
       }
       ReadLine(200);
@@ -123,7 +129,7 @@ class Caller {
     std::fputs(transcript_.Finish().c_str(), stdout);
     std::fflush(stdout);
     if (!played) return kStepFailed;
-    return ExitCodeOf(status);
+    return code;
   }
 
  private:
@@ -193,31 +199,22 @@ class Caller {
   bool Transfer(const Step& s) {
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
-    std::vector<std::string> args{s.verb == "sz" ? "/usr/bin/sz" : "/usr/bin/rz", "-vv", "-b"};
-    if (s.verb == "sz") args.insert(args.end(), s.words.begin(), s.words.end());
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
-    posix_spawn_file_actions_adddup2(&fa, sv[1], 1);
+    ProgramStart start;
+    start.argv = {s.verb == "sz" ? "/usr/bin/sz" : "/usr/bin/rz", "-vv", "-b"};
+    if (s.verb == "sz") start.argv.insert(start.argv.end(), s.words.begin(), s.words.end());
+    start.descriptors = {{0, sv[1]}, {1, sv[1]}};
     const char* log = std::getenv("TARVIK_ZCALLER_LOG");
-    posix_spawn_file_actions_addopen(&fa, 2, log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    if (s.verb == "rz") posix_spawn_file_actions_addchdir_np(&fa, s.words[0].c_str());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
+    start.errors_to = log ? log : "/dev/null";
+    if (s.verb == "rz") start.cwd = s.words[0];
+    pid_t pid = StartProgram(start);
     close(sv[1]);
-    if (rc != 0) {
+    if (pid < 0) {
       close(sv[0]);
       return false;
     }
     Relay(sv[0], pid);
     close(sv[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    WaitForProgram(pid);
     DropProtocolTail();
     mark_ = seen_.size();  // transfer bytes are no text to wait for
     return true;
@@ -330,14 +327,13 @@ int Run(int argc, char** argv) {
   }
   pid_t pid = -1;
   if (pty) {
-    unsetenv(LentLineVariable(1).c_str());
-    setenv("TARVIK_COM1", device.c_str(), 1);
-    if (posix_spawn(&pid, argv[at + 2], nullptr, nullptr, argv + at + 2, environ) != 0) pid = -1;
+    pid = StartWithLine({{LentLineVariable(1), std::nullopt}, {"TARVIK_COM1", device}},
+                        argv + at + 2);
   } else {
     int lent = fcntl(theirs, F_DUPFD, 10);  // without close-on-exec: the program's line
     close(theirs);
     theirs = -1;
-    pid = StartProgram(LentLineText({lent, telnet}), lent, argv + at + 2);
+    pid = StartWithLentLine(LentLineText({lent, telnet}), lent, argv + at + 2);
   }
   if (pid < 0) return 2;
   Caller caller(ours, telnet, pid);
