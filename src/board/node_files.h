@@ -13,7 +13,7 @@
 namespace tarvik {
 
 inline constexpr std::array<std::string_view, 7> kNodeFiles = {
-    kExitInfoFile, kNewExitInfoFile,   kDorInfoFile, kLimitsFile,
+    kExitInfoFile, kNewExitInfoFile,   kDorInfoFile,  kLimitsFile,
     kAreasFile,    kDefaultConfigFile, kErrorLogFile,
 };
 

@@ -113,7 +113,8 @@ void CheckEnvironment(CheckReport& report) {
   const std::pair<std::string_view, const char*> written[] = {
       {kErrorLogFile,
        "a run-time failure cannot be recorded (the screen shows \"Runtime error 5\")"},
-      {kTransferLogFile, "the transfer program cannot write its transfer log, so nothing is booked"},
+      {kTransferLogFile,
+       "the transfer program cannot write its transfer log, so nothing is booked"},
   };
   for (const auto& [name, effect] : written) {
     if (std::string kind = NotAFile(name); !kind.empty()) {

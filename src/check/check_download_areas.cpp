@@ -25,7 +25,8 @@ bool CheckListing(CheckReport& report, const std::string& area, const HostEntry&
   if (!e.exists) return true;  // an area without a listing is passed over
   std::string label = "download listing " + Located(listing);
   if (!e.other_kind.empty() || e.is_directory) {
-    report.Add(Verdict::kFail, label + ": " + NotAFileText(e.is_directory ? "a directory" : e.other_kind),
+    report.Add(Verdict::kFail,
+               label + ": " + NotAFileText(e.is_directory ? "a directory" : e.other_kind),
                std::string(kCounterFailure) + "; put the area's listing there, or nothing");
     return false;
   }
@@ -39,8 +40,8 @@ bool CheckListing(CheckReport& report, const std::string& area, const HostEntry&
   if (e.size > kLargestListing) {
     report.Add(Verdict::kWarn,
                label + ": " + std::to_string(e.size >> 20) +
-                   " MB, larger than any real listing (over " + std::to_string(kLargestListing >> 20) +
-                   " MB)",
+                   " MB, larger than any real listing (over " +
+                   std::to_string(kLargestListing >> 20) + " MB)",
                "each run that sends a file from this area copies it whole to raise a counter; "
                "see that it is the area's listing");
     return false;

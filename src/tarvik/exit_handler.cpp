@@ -35,7 +35,8 @@ void AppendToErrorLog(const RunEnding& ending) {
                 HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
   if (DosError err = log.Commit(); err != kDosOk) {
-    if (log.created()) static_cast<void>(DeleteFile(kErrorLogFile));  // the failure to report is err
+    // The failure to report is err.
+    if (log.created()) static_cast<void>(DeleteFile(kErrorLogFile));
     Fail(err);
   }
   log.Close();

@@ -29,7 +29,9 @@ inline std::string RaisedByReference(std::string_view listing,
       if (line.starts_with(name)) line = RaiseCounter(line);
     }
     out += line;
-    if (end - at > longest_judged) out += listing.substr(at + longest_judged, end - at - longest_judged);
+    if (end - at > longest_judged) {
+      out += listing.substr(at + longest_judged, end - at - longest_judged);
+    }
     out += "\r\n";
     at = end;
     if (at < listing.size() && listing[at] == '\r') ++at;

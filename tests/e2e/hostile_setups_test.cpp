@@ -15,6 +15,7 @@
 #include "support/bbs_fixture.h"
 #include "support/door_user.h"
 #include "support/run_process.h"
+#include "support/zmodem_caller.h"
 
 namespace tarvik::test {
 namespace {
@@ -119,37 +120,55 @@ TEST(HostileSetups, TheCheckNamesWhatTheRunFailsOnAndNeitherWaitsOrOpensADevice)
   const char* counters_fail = "run-time error 5 (Procedure(UpdateCount))";
   const std::vector<HostileSetup> setups = {
       {"download listing is a FIFO",
-       [](BbsFixture& b) { MakeFifo(b, "FILES/FILES.BBS"); }, "FAIL",
-       "download listing C:\\FILES\\Files.BBS", "a FIFO, not a file",
+       [](BbsFixture& b) { MakeFifo(b, "FILES/FILES.BBS"); },
+       "FAIL",
+       "download listing C:\\FILES\\Files.BBS",
+       "a FIFO, not a file",
        {5, "Procedure(UpdateCount)"}},
       {"the same FIFO, readable only",
        [](BbsFixture& b) {
          MakeFifo(b, "FILES/FILES.BBS");
          fs::permissions(b.Host("FILES/FILES.BBS"), fs::perms(0444));
        },
-       "FAIL", "download listing C:\\FILES\\Files.BBS", counters_fail,
+       "FAIL",
+       "download listing C:\\FILES\\Files.BBS",
+       counters_fail,
        {5, "Procedure(UpdateCount)"}},
       {"download listing is a link to a terminal",
        [&terminal](BbsFixture& b) {
          fs::create_symlink(terminal.slave(), b.Host("FILES/FILES.BBS"));
        },
-       "FAIL", "download listing C:\\FILES\\Files.BBS", "a terminal, not a file",
+       "FAIL",
+       "download listing C:\\FILES\\Files.BBS",
+       "a terminal, not a file",
        {5, "Procedure(UpdateCount)"}},
       {"download listing far larger than any real one",
        [](BbsFixture& b) {
          b.dir.Write("FILES/FILES.BBS", "DOC.TXT      [4] Documentation\r\n");
          fs::resize_file(b.Host("FILES/FILES.BBS"), uint64_t{40} << 20);
        },
-       "WARN", "download listing C:\\FILES\\Files.BBS", "40 MB, larger than any real listing",
+       "WARN",
+       "download listing C:\\FILES\\Files.BBS",
+       "40 MB, larger than any real listing",
        {0, nullptr}},
-      {"upload listing is a FIFO", [](BbsFixture& b) { MakeFifo(b, "UP/Files.BBS"); }, "FAIL",
-       "upload listing C:\\UP\\Files.BBS", "run-time error 5 (Procedure(Uploads))",
+      {"upload listing is a FIFO",
+       [](BbsFixture& b) { MakeFifo(b, "UP/Files.BBS"); },
+       "FAIL",
+       "upload listing C:\\UP\\Files.BBS",
+       "run-time error 5 (Procedure(Uploads))",
        {5, "Procedure(Uploads)"}},
-      {"text log is a FIFO", [](BbsFixture& b) { MakeFifo(b, "BIMODEM/BIMODEM.LOG"); }, "FAIL",
-       "text log C:\\BIMODEM\\BIMODEM.LOG", "run-time error 5 (Procedure(OpenLogs))",
+      {"text log is a FIFO",
+       [](BbsFixture& b) { MakeFifo(b, "BIMODEM/BIMODEM.LOG"); },
+       "FAIL",
+       "text log C:\\BIMODEM\\BIMODEM.LOG",
+       "run-time error 5 (Procedure(OpenLogs))",
        {5, "Procedure(OpenLogs)"}},
-      {"system log is a FIFO", [](BbsFixture& b) { MakeFifo(b, "LOGS/SYSTEM.LOG"); }, "FAIL",
-       "system log (line 5) C:\\LOGS\\SYSTEM.LOG", "a run adds no lines to it", {0, nullptr}},
+      {"system log is a FIFO",
+       [](BbsFixture& b) { MakeFifo(b, "LOGS/SYSTEM.LOG"); },
+       "FAIL",
+       "system log (line 5) C:\\LOGS\\SYSTEM.LOG",
+       "a run adds no lines to it",
+       {0, nullptr}},
       {"a download area's path loops through links",
        [](BbsFixture& b) {
          fs::create_symlink(b.Host("LOOP2"), b.Host("LOOP1"));
@@ -158,7 +177,10 @@ TEST(HostileSetups, TheCheckNamesWhatTheRunFailsOnAndNeitherWaitsOrOpensADevice)
          b.WriteBoardFiles();
          OpenToEveryone(b.dir.path());
        },
-       "WARN", "download area C:\\LOOP1\\", "leads round through symbolic links", {0, nullptr}},
+       "WARN",
+       "download area C:\\LOOP1\\",
+       "leads round through symbolic links",
+       {0, nullptr}},
   };
   for (const HostileSetup& s : setups) {
     SCOPED_TRACE(s.name);
@@ -180,7 +202,10 @@ TEST(HostileSetups, AReadOnlyDownloadAreaIsNamedForTheDoorsUserAndFineForRoot) {
   };
   {
     SCOPED_TRACE("the door's user");
-    ExpectCheckThenRun({"read-only area", read_only, "WARN", "download listing C:\\FILES\\Files.BBS",
+    ExpectCheckThenRun({"read-only area",
+                        read_only,
+                        "WARN",
+                        "download listing C:\\FILES\\Files.BBS",
                         "its directory is not writable -- a run that sent a file from this area "
                         "fails with run-time error 5 (Procedure(UpdateCount))",
                         {5, "Procedure(UpdateCount)"}},
@@ -188,10 +213,37 @@ TEST(HostileSetups, AReadOnlyDownloadAreaIsNamedForTheDoorsUserAndFineForRoot) {
   }
   if (geteuid() == 0) {
     SCOPED_TRACE("root");
-    ExpectCheckThenRun(
-        {"read-only area", read_only, "ok", "download areas: 1 directory found", nullptr, {0, nullptr}},
-        {});
+    ExpectCheckThenRun({"read-only area",
+                        read_only,
+                        "ok",
+                        "download areas: 1 directory found",
+                        nullptr,
+                        {0, nullptr}},
+                       {});
   }
+}
+
+// The same upload listing with tarvik-zmodem and the caller's real sz: the check and the run
+// agree, and the file the caller sent is on disk for the operator to list.
+TEST(HostileSetups, AnUploadListingThatIsAFifoFailsTheUploadsAsTheCheckSaid) {
+  std::string why;
+  std::optional<std::vector<std::string>> door_user = DoorUserLauncher(&why);
+  if (!door_user) GTEST_SKIP() << why;
+  ZmodemCallerBoard z;
+  z.caller.Write("new.zip", std::string(3000, 'n'));
+  OpenToEveryone(z.board.dir.path());
+  OpenToEveryone(z.caller.path());
+  MakeFifo(z.board, "UP/Files.BBS");
+  ProcessResult check = RunWithin(z.board, {"--check"}, *door_user);
+  EXPECT_NE(check.output.find("FAIL  upload listing C:\\UP\\Files.BBS"), std::string::npos)
+      << check.output;
+  EXPECT_NE(check.output.find("run-time error 5 (Procedure(Uploads))"), std::string::npos);
+  ProcessResult r = z.Run("wait Your choice: \nsend u\nwait upload now.\nsz " +
+                              (z.caller / "new.zip") + "\nwait Your choice: \nsend q\n",
+                          *door_user);
+  EXPECT_EQ(r.exit_code, 5) << r.output;
+  EXPECT_NE(z.board.dir.Read("Errors.Dat").find("Procedure(Uploads)\r\n"), std::string::npos);
+  EXPECT_EQ(z.board.dir.Read("UP/NEW.ZIP"), std::string(3000, 'n'));
 }
 
 // An area whose directory holds a line break would give the caller a second directory of
@@ -209,10 +261,11 @@ TEST(HostileSetups, AnAreaPathWithALineBreakIsLeftOutOfThePathList) {
   board.WriteBoardFiles();
   board.dir.Write("SECRET/SECRET.ZIP", "for the sysop only");
   ProcessResult check = RunWithin(board, {"--check"}, {});
-  EXPECT_NE(check.output.find("WARN  file area 2: its directory \"C:\\FILES\\\\x0d\\x0aC:\\SECRET\\\" "
-                              "holds a control character -- a run leaves the area out of the path "
-                              "list"),
-            std::string::npos)
+  EXPECT_NE(
+      check.output.find("WARN  file area 2: its directory \"C:\\FILES\\\\x0d\\x0aC:\\SECRET\\\" "
+                        "holds a control character -- a run leaves the area out of the path "
+                        "list"),
+      std::string::npos)
       << check.output;
   TempDir caller;
   fs::create_directories(caller.path() / "in");
@@ -243,8 +296,8 @@ TEST(HostileSetups, AListingLargerThanTheDoorsMemoryIsCopiedInBoundedMemory) {
   fs::resize_file(board.Host("FILES/FILES.BBS"), kListing);
   ProcessOptions options;
   options.timeout_seconds = 120;
-  ProcessResult r = board.RunDoor({}, options,
-                                  {"/usr/bin/prlimit", "--as=" + std::to_string(kAddressSpace), "--"});
+  ProcessResult r = board.RunDoor(
+      {}, options, {"/usr/bin/prlimit", "--as=" + std::to_string(kAddressSpace), "--"});
   EXPECT_EQ(r.exit_code, 0) << r.output << board.dir.Read("Errors.Dat");
   // The long line gets its line end, as every line the copy writes.
   EXPECT_EQ(fs::file_size(board.Host("FILES/FILES.BBS")), kListing + 2);
@@ -253,7 +306,8 @@ TEST(HostileSetups, AListingLargerThanTheDoorsMemoryIsCopiedInBoundedMemory) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(read(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
   close(fd);
-  EXPECT_EQ(head.substr(0, first.size() + 1), "DOC.TXT      [5] Documentation\r\n" + std::string(1, '\0'));
+  EXPECT_EQ(head.substr(0, first.size() + 1),
+            "DOC.TXT      [5] Documentation\r\n" + std::string(1, '\0'));
   EXPECT_FALSE(board.dir.Exists("FILES/Files.New"));
 }
 #endif

@@ -3,10 +3,10 @@
 // a run-time failure after the caller's record), each upload that has no line yet gets one
 // with an empty description. The caller is the real sz and rz through tarvik-zcaller; the door
 // runs as the door's user.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "support/bbs_fixture.h"
 #include "support/door_user.h"
 #include "support/run_process.h"
+#include "support/zmodem_caller.h"
 
 namespace tarvik::test {
 namespace {
@@ -30,13 +31,10 @@ using std::chrono::steady_clock;
 
 constexpr uint16_t kUploadsBefore = 10;
 
-// A board whose transfer program is tarvik-zmodem, and a caller with two files to send and
-// an empty folder to receive into, all open to the door's user.
-struct ZmodemBoard {
+// A caller with two files to send and an empty folder to receive into, on a board open to the
+// door's user.
+struct ZmodemBoard : ZmodemCallerBoard {
   ZmodemBoard() {
-    fs::path exe = board.dir.path() / "BIMODEM" / "BIMODEM.EXE";
-    fs::remove(exe);
-    fs::create_symlink(std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem", exe);
     board.caller.upload_files = kUploadsBefore;
     board.WriteBoardFiles();
     board.dir.Write("FILES/GAME.ZIP", std::string(2048, 'g'));
@@ -60,23 +58,11 @@ struct ZmodemBoard {
     return s + "send q\n" + after;
   }
 
-  StartedProcess Start(const std::string& script, const std::vector<std::string>& as) {
-    caller.Write("script.txt", script);
-    fs::permissions(caller / "script.txt", fs::perms(0666));
-    std::vector<std::string> argv = as;
-    argv.insert(argv.end(), {std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller",
-                             caller / "script.txt", "--", TarvikBinary()});
-    return StartProcess(argv, board.CallerOptions(60));
-  }
-
   uint16_t UploadsCredited() const {
     std::string record = board.dir.Read("ExitInfo.BBS");
     return static_cast<uint16_t>(static_cast<uint8_t>(record[377]) |
                                  static_cast<uint8_t>(record[378]) << 8);
   }
-
-  BbsFixture board;
-  TempDir caller;
 };
 
 std::string Listed(const std::string& name, const std::string& description) {

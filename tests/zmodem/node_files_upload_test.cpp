@@ -57,9 +57,8 @@ TEST(NodeFilesAsUploadNames, EachIsKeptUnderANumberedNameAndTheNodesFilesStay) {
   const std::string files_ra = board.dir.Read("Files.RA");
   const std::string tarvik_cfg = board.dir.Read("Tarvik.Cfg");
   const std::string dor_info = board.dir.Read("DorInfo1.Def");
-  caller.Write("script.txt",
-               "wait Your choice: \nsend u\nwait upload now.\nsz" + sent +
-                   "\nwait Your choice: \nsend q\nwait Continue: \nhangup\n");
+  caller.Write("script.txt", "wait Your choice: \nsend u\nwait upload now.\nsz" + sent +
+                                 "\nwait Your choice: \nsend q\nwait Continue: \nhangup\n");
   ProcessOptions options = board.CallerOptions(20);
   options.timeout_seconds = 120;
   ProcessResult r = RunProcess({std::string(TARVIK_BUILD_DIR) + "/tarvik-zcaller",
