@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "books/listing.h"
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "platform/files/dos_path.h"
 #include "platform/host/host_inspect.h"

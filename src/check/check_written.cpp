@@ -1,6 +1,6 @@
 // The files and directories a run writes: the path list before the transfer, the upload
 // directory and the logs after it.
-#include "books/listing.h"
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "platform/files/dos_path.h"
 #include "platform/host/host_inspect.h"
