@@ -33,3 +33,8 @@ if ! out=$(cd "$board" && env -u TARVIK_CONSOLE TARVIK_DRIVE_C="$board" \
   echo "the installed tarvik --check fails on the installed demo board" >&2
   exit 1
 fi
+if ! out=$(cd "$board" && "$root/usr/bin/tarvik" --show ExitInfo.BBS Files.RA Tarvik.Cfg 2>&1); then
+  printf '%s\n' "$out"
+  echo "the installed tarvik --show cannot show the installed demo board's files" >&2
+  exit 1
+fi

@@ -83,7 +83,13 @@ if [ -d "$run/caller/in" ]; then
     if [ -e "$f" ]; then echo "   $f ($(wc -c < "$f") bytes)"; fi
   done)
 fi
-echo "-- the caller's record (ExitInfo.BBS), before and after"
-"$build/tarvik-demo" show-caller "$run/before/ExitInfo.BBS" | sed 's/^/ before/'
-"$build/tarvik-demo" show-caller "$run/board/ExitInfo.BBS" | sed 's/^/ after /'
+# The record as the door reads it, each field once, or twice where the run changed it.
+echo "-- the caller's record (ExitInfo.BBS), before and after, as tarvik --show reads it"
+(cd before && "$build/tarvik" --show ExitInfo.BBS) > "$run/caller-before" || true
+(cd board && "$build/tarvik" --show ExitInfo.BBS) > "$run/caller-after" || true
+awk 'NR == FNR { before[FNR] = $0; lines = FNR; next }
+     before[FNR] == $0 { print "        " $0; next }
+     { if (FNR <= lines) print " before " before[FNR]; print " after  " $0 }
+     END { for (i = FNR + 1; i <= lines; ++i) print " before " before[i] }' \
+  <(tail -n +2 "$run/caller-before") <(tail -n +2 "$run/caller-after")
 exit "$status"

@@ -17,27 +17,38 @@ namespace tarvik {
 class AreaRecord {
  public:
   static constexpr std::size_t kSize = 126;
+  // Where the fields lie: the name's length byte first, then its characters.
+  static constexpr std::size_t kNameAt = 0;
+  static constexpr std::size_t kPathAt = 32;
+  static constexpr std::size_t kSecurityAt = 114;
+  static constexpr std::size_t kFlagsAt = 116;
 
   std::array<uint8_t, kSize>& bytes() { return bytes_; }
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
 
   // A name length of 0 marks an empty record, which ends the list.
-  bool IsEmpty() const { return bytes_[0] == 0; }
+  bool IsEmpty() const { return bytes_[kNameAt] == 0; }
+  // The name as long as its length byte says, but never past its field into the directory's.
+  std::string AreaName() const {
+    std::string name = GetCountedText(bytes_, kNameAt);
+    if (name.size() > kNameCapacity) name.resize(kNameCapacity);
+    return name;
+  }
   // The directory as long as its length byte says, but never past the record's end.
-  std::string AreaPath() const { return GetCountedText(bytes_, 32); }
-  uint16_t AreaSecurity() const { return GetU16(bytes_, 114); }
+  std::string AreaPath() const { return GetCountedText(bytes_, kPathAt); }
+  uint16_t AreaSecurity() const { return GetU16(bytes_, kSecurityAt); }
   std::array<uint8_t, 4> AreaFlags() const {
-    return {bytes_[116], bytes_[117], bytes_[118], bytes_[119]};
+    return {bytes_[kFlagsAt], bytes_[kFlagsAt + 1], bytes_[kFlagsAt + 2], bytes_[kFlagsAt + 3]};
   }
 
   // As many characters as there is room for before the next field.
   static constexpr std::size_t kNameCapacity = 31;
   static constexpr std::size_t kPathCapacity = 81;
-  void SetAreaName(std::string_view name) { PutCountedText(bytes_, 0, kNameCapacity, name); }
-  void SetAreaPath(std::string_view path) { PutCountedText(bytes_, 32, kPathCapacity, path); }
-  void SetAreaSecurity(uint16_t v) { PutU16(bytes_, 114, v); }
+  void SetAreaName(std::string_view name) { PutCountedText(bytes_, kNameAt, kNameCapacity, name); }
+  void SetAreaPath(std::string_view path) { PutCountedText(bytes_, kPathAt, kPathCapacity, path); }
+  void SetAreaSecurity(uint16_t v) { PutU16(bytes_, kSecurityAt, v); }
   void SetAreaFlags(const std::array<uint8_t, 4>& flags) {
-    std::copy(flags.begin(), flags.end(), bytes_.begin() + 116);
+    std::copy(flags.begin(), flags.end(), bytes_.begin() + kFlagsAt);
   }
 
  private:

@@ -34,6 +34,11 @@ void PutSettingField(std::span<uint8_t> cfg, std::size_t offset, std::string_vie
   }
 }
 
+std::span<const uint8_t> SettingFieldIn(std::span<const uint8_t> file, std::size_t offset) {
+  if (offset >= file.size()) return {};
+  return file.subspan(offset, std::min(kSettingFieldSize, file.size() - offset));
+}
+
 std::string SettingFieldText(std::span<const uint8_t> field) {
   std::string text;
   for (std::size_t i = 0; i < field.size() && i < kSettingFieldSize; ++i) {

@@ -43,6 +43,9 @@ std::string SettingFieldProblem(std::string_view value);
 // every other byte as it was. Both values must fit.
 std::vector<uint8_t> WithBiModemSettings(std::vector<uint8_t> bytes, const BiModemSettings& s);
 
+// The bytes of the field at `offset` in a whole file: 80, or as many as the file has there.
+std::span<const uint8_t> SettingFieldIn(std::span<const uint8_t> file, std::size_t offset);
+
 class RecordFile;
 // Both settings from the open file (a file of one-byte records).
 BiModemSettings ReadBiModemSettingsFrom(RecordFile& cfg);

@@ -8,11 +8,16 @@ namespace {
 
 constexpr std::size_t kLongLine = 255;
 
-bool ReadSwitch(TextReader& cfg) {
-  return SwitchIsOn(cfg.ReadLine(kLongLine));
+// Line `line` of the configuration, as much of it as is read.
+std::string ReadConfigLine(TextReader& cfg, int line) {
+  return cfg.ReadLine(ConfigLineCapacity(line));
 }
 
 }  // namespace
+
+std::size_t ConfigLineCapacity(int line) {
+  return line >= 2 && line <= 5 ? kPathLine : kLongLine;
+}
 
 std::string FirstWord(std::string_view line) {
   return WordAt(1, line, SpaceSet());
@@ -32,14 +37,14 @@ std::string ConfigFileName(const std::vector<std::string>& params) {
 
 TarvikConfig ReadTarvikConfigLines(TextReader& cfg) {
   TarvikConfig c;
-  c.port_name = FirstWord(cfg.ReadLine(kLongLine));
-  c.path_list_file = FirstWord(cfg.ReadLine(kPathLine));
-  c.bimodem_program = FirstWord(cfg.ReadLine(kPathLine));
-  c.bimodem_config_file = FirstWord(cfg.ReadLine(kPathLine));
-  c.system_log_file = FirstWord(cfg.ReadLine(kPathLine));
-  c.update_counters = ReadSwitch(cfg);
-  c.text_log_enabled = ReadSwitch(cfg);
-  c.private_uploads = ReadSwitch(cfg);
+  c.port_name = FirstWord(ReadConfigLine(cfg, 1));
+  c.path_list_file = FirstWord(ReadConfigLine(cfg, 2));
+  c.bimodem_program = FirstWord(ReadConfigLine(cfg, 3));
+  c.bimodem_config_file = FirstWord(ReadConfigLine(cfg, 4));
+  c.system_log_file = FirstWord(ReadConfigLine(cfg, 5));
+  c.update_counters = SwitchIsOn(ReadConfigLine(cfg, 6));
+  c.text_log_enabled = SwitchIsOn(ReadConfigLine(cfg, 7));
+  c.private_uploads = SwitchIsOn(ReadConfigLine(cfg, 8));
   return c;
 }
 

@@ -33,6 +33,12 @@ char PortDigit(std::string_view port_text);
 // working directory.
 std::string ConfigFileName(const std::vector<std::string>& params);
 
+// The configuration's lines; later ones are not read.
+inline constexpr int kConfigLines = 8;
+// How many characters of line `line` (1 to 8) are read before its first word is taken: the
+// path lines 2 to 5 keep 79, the others 255.
+std::size_t ConfigLineCapacity(int line);
+
 struct TarvikConfig {
   std::string port_name;
   std::string path_list_file;

@@ -24,14 +24,19 @@ std::string_view CounterText(std::string_view line) {
 
 }  // namespace
 
+std::optional<int64_t> ListedCount(std::string_view line) {
+  if (line.size() < kCounterBracketAt + 1 || line[kCounterBracketAt] != '[') return std::nullopt;
+  return TextToNumber(CounterText(line)).value;
+}
+
 std::string RaiseCounter(std::string_view line) {
-  if (line.size() < kCounterBracketAt + 1 || line[kCounterBracketAt] != '[') {
+  std::optional<int64_t> listed = ListedCount(line);
+  if (!listed) {
     std::string out(line);
     out.insert(std::min(out.size(), kCounterBracketAt), "[1]");
     return out;
   }
-  NumberText counter = TextToNumber(CounterText(line));
-  int64_t count = counter.value;
+  int64_t count = *listed;
   if (count < std::numeric_limits<int64_t>::max()) ++count;
   std::string out(line);
   // The old count goes up to the line's first "]"; a "]" at column 15 or before, or none,

@@ -32,6 +32,10 @@ PathParts SplitPath(std::string_view path) {
   return parts;
 }
 
+bool MarksPrivateUpload(std::string_view logged_description) {
+  return logged_description.starts_with('/') || logged_description.starts_with('\\');
+}
+
 std::string CleanDescription(std::string_view description) {
   return CleanLineText(description);
 }

@@ -26,6 +26,10 @@ PathParts SplitPath(std::string_view path);
 // each become a space.
 std::string CleanDescription(std::string_view description);
 
+// A description from the transfer log that begins with '/' or '\' marks its upload private
+// (when private uploads are on); the mark is not listed.
+bool MarksPrivateUpload(std::string_view logged_description);
+
 // Opens `listing` (kFilesListing or kPrivateListing) in the upload directory for appending,
 // under its lock, creating it when missing. A listing that exists but cannot be opened, or
 // cannot be created, is a run-time failure at `where`.

@@ -23,8 +23,7 @@ void Credit() {
 }
 
 bool IsPrivate(const UploadEntry& entry) {
-  if (!g_run.PrivateUploads || entry.Description.empty()) return false;
-  return entry.Description[0] == '/' || entry.Description[0] == '\\';
+  return g_run.PrivateUploads && MarksPrivateUpload(entry.Description.str());
 }
 
 }  // namespace

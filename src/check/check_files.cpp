@@ -10,6 +10,7 @@
 #include "config/stop_messages.h"
 #include "platform/files/file.h"
 #include "transfer/bimodem_command.h"
+#include "util/open_failure.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
 #include "util/strings.h"
@@ -22,16 +23,7 @@ std::string OpenProblem(std::string_view dos_path, DosError dos_error) {
   if (std::string kind = NotAFile(dos_path); !kind.empty()) {
     return NotAFileText(kind) + " (the door opens no other)";
   }
-  switch (dos_error) {
-    case kDosFileNotFound:
-      return "missing";
-    case kDosPathNotFound:
-      return "missing (its directory does not exist)";
-    case kDosAccessDenied:
-      return "unreadable (access denied)";
-    default:
-      return "cannot be opened (DOS error " + std::to_string(dos_error) + ")";
-  }
+  return DescribeOpenFailure(dos_error);
 }
 
 // Runs a reader over an open file; a read failure becomes the item's verdict, as the run

@@ -3,6 +3,7 @@
 // board's (board/file_names.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "util/text_file.h"
 
 namespace tarvik {
+
+// The door information's line that holds the caller's minutes left, and how much of a line is
+// read.
+inline constexpr std::size_t kMinutesLineNumber = 12;
+inline constexpr std::size_t kDorInfoLineCapacity = 255;
 
 // Line 12 of the open door information file.
 std::string ReadMinutesLine(TextReader& dor);

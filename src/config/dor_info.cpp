@@ -10,9 +10,9 @@
 namespace tarvik {
 
 std::string ReadMinutesLine(TextReader& dor) {
-  for (int line = 1; line <= 11; ++line) dor.ReadLine(255);
+  for (std::size_t line = 1; line < kMinutesLineNumber; ++line) dor.ReadLine(kDorInfoLineCapacity);
   // Kept exactly as it stands: the transfer program gets the board's own text.
-  return dor.ReadLine(255);
+  return dor.ReadLine(kDorInfoLineCapacity);
 }
 
 std::string ReadDorInfo() {

@@ -15,9 +15,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kLevelWord = 1;
-constexpr int kRatioWord = 8;
-
 // A word that is no number counts 0, as every converted text of the run does. A level or ratio
 // outside 0..65535 cannot be a 16-bit field; such a line sets no rule rather than a
 // wrapped-around one (a level of -1 would otherwise reach every caller).
@@ -38,22 +35,30 @@ uint32_t RoundedRatio(uint16_t downloads, uint16_t uploads) {
   return whole;
 }
 
+LimitsWords ReadLimitsWords(std::string_view line) {
+  return {LimitField(line, kLevelWord), LimitField(line, kRatioWord)};
+}
+
+std::optional<uint16_t> LimitsLineReach(const LimitsWords& words) {
+  if (!words.level || !words.ratio || *words.ratio == 0) return std::nullopt;
+  return words.level;
+}
+
 LimitsVerdict JudgeLimitsLine(std::string_view line, const CallerRecord& caller) {
-  std::optional<uint16_t> level = LimitField(line, kLevelWord);
-  std::optional<uint16_t> ratio = LimitField(line, kRatioWord);
-  if (!level || !ratio || *ratio == 0 || caller.SecurityLevel() > *level) {
-    return LimitsVerdict::kPassOver;
-  }
+  LimitsWords words = ReadLimitsWords(line);
+  std::optional<uint16_t> reach = LimitsLineReach(words);
+  if (!reach || caller.SecurityLevel() > *reach) return LimitsVerdict::kPassOver;
+  const uint16_t ratio = *words.ratio;
   uint16_t uploads = caller.TotalUploadFiles();
   uint16_t downloads = caller.TotalDownloadFiles();
-  bool too_many = uploads > 0 ? *ratio < RoundedRatio(downloads, uploads) : downloads > *ratio;
+  bool too_many = uploads > 0 ? ratio < RoundedRatio(downloads, uploads) : downloads > ratio;
   return too_many ? LimitsVerdict::kExhausted : LimitsVerdict::kAllowed;
 }
 
 std::string AllowanceAfterLimits(TextReader& limits, std::string_view allowance,
                                  const CallerRecord& caller) {
   do {
-    LimitsVerdict verdict = JudgeLimitsLine(limits.ReadLine(255), caller);
+    LimitsVerdict verdict = JudgeLimitsLine(limits.ReadLine(kLimitsLineCapacity), caller);
     if (verdict != LimitsVerdict::kPassOver) {
       return std::string(verdict == LimitsVerdict::kExhausted ? kExhaustedAllowance : allowance);
     }

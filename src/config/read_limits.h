@@ -1,6 +1,7 @@
 // The download-ratio rules of the board's limits file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,24 @@ enum class LimitsVerdict {
   kAllowed,   // the line decides: the allowance stays
   kExhausted  // the line decides: the caller has downloaded too much per upload
 };
+
+// The two words of a line the rule reads (words are separated by spaces).
+inline constexpr int kLevelWord = 1;
+inline constexpr int kRatioWord = 8;
+// The words' numbers: a word that is no number counts 0; a number outside 0..65535 is no 16-bit
+// field and gives nothing, and such a line sets no rule.
+struct LimitsWords {
+  std::optional<uint16_t> level;
+  std::optional<uint16_t> ratio;
+};
+LimitsWords ReadLimitsWords(std::string_view line);
+
+// The highest security level a line decides for (it decides for every level up to it), or
+// nothing when it sets no rule: no ratio, a ratio of 0, or a word that is no 16-bit number.
+std::optional<uint16_t> LimitsLineReach(const LimitsWords& words);
+
+// Lines are read as texts of at most this many characters.
+inline constexpr std::size_t kLimitsLineCapacity = 255;
 
 LimitsVerdict JudgeLimitsLine(std::string_view line, const CallerRecord& caller);
 

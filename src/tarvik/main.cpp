@@ -5,6 +5,7 @@
 #include "check/check_board.h"
 #include "platform/os/signals.h"
 #include "platform/os/standard_descriptors.h"
+#include "show/show_board_file.h"
 #include "tarvik/run_sequence.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr const char* kHelp =
     "Usage: tarvik [CONFIG-FILE [BAUD]]\n"
     "       tarvik --help | --version\n"
     "       tarvik --check [CONFIG-FILE]\n"
+    "       tarvik --show FILE...\n"
     "\n"
     "A door for a bulletin-board system: runs the bidirectional transfer program for the\n"
     "current caller, then books the transfer (file listings, download counters, the caller's\n"
@@ -24,6 +26,12 @@ constexpr const char* kHelp =
     "  BAUD         with exactly two parameters: the speed shown to the description prompt\n"
     "  --check      reads what a run reads before the transfer and says what is wrong;\n"
     "               writes nothing, starts nothing; exit code 0 when a run reaches the transfer\n"
+    "  --show       prints each board file as the door reads it, known by its name in any\n"
+    "               letter case: ExitInfo.BBS, Files.RA, the transfer program's .CFG,\n"
+    "               T$R$V$K.TMP, Limits.Ctl, DorInfo1.Def, Tarvik.Cfg, Files.BBS, PFiles.BBS;\n"
+    "               reads regular files only, writes nothing, takes no lock; exit code 0 when\n"
+    "               every file was shown and none is short or damaged, 1 when one is or could\n"
+    "               not be shown, 2 when no file is named\n"
     "\n"
     "Environment: TARVIK_DRIVE_X (host directory of DOS drive X:), TARVIK_FOSSIL_COMn and\n"
     "TARVIK_COMn (the caller's line), TARVIK_CONSOLE (the local screen), LOCAL=Y (local caller).\n"
@@ -47,6 +55,10 @@ int main(int argc, char** argv) {
   // The set-up check takes at most the configuration file after it.
   if ((params.size() == 1 || params.size() == 2) && params[0] == "--check") {
     return tarvik::RunCheck(std::vector<std::string>(params.begin() + 1, params.end()));
+  }
+  // A board never passes it: every parameter after it is a file to show.
+  if (!params.empty() && params[0] == "--show") {
+    return tarvik::RunShow(std::vector<std::string>(params.begin() + 1, params.end()));
   }
   int exit_code = tarvik::RunTarvik(params);
   tarvik::EndByTerminationSignal();

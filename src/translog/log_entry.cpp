@@ -17,12 +17,19 @@ std::string LoggedDescription(const TransferLogRecord& record) {
   return description;
 }
 
+std::string LoggedDate(const TransferLogRecord& record) {
+  return FormatDate("dd-nnn-yy", DateFromDMY(record.Day(), record.Month(), record.Year()));
+}
+
+std::string LoggedTime(const TransferLogRecord& record) {
+  return FormatTime("hh:mm:ss", TimeFromHMS(record.Hours(), record.Minutes(), record.Seconds()));
+}
+
 DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name,
                         const BoardPlaces& board) {
   DownloadEntry entry;
-  entry.Date = FormatDate("dd-nnn-yy", DateFromDMY(record.Day(), record.Month(), record.Year()));
-  entry.Time =
-      FormatTime("hh:mm:ss", TimeFromHMS(record.Hours(), record.Minutes(), record.Seconds()));
+  entry.Date = LoggedDate(record);
+  entry.Time = LoggedTime(record);
   entry.Path = name;
   entry.Host = board.HostPathOnBoard(name);
   entry.OnBoard = !entry.Host.empty();

@@ -20,7 +20,11 @@ std::string LoggedName(const TransferLogRecord& record);
 // character that is a blank stays).
 std::string LoggedDescription(const TransferLogRecord& record);
 
-// Date ("dd-nnn-yy"), time ("hh:mm:ss") and the given path, and whether (and where) it is on
+// The record's date as "dd-nnn-yy" (blanks for no valid date) and its time as "hh:mm:ss".
+std::string LoggedDate(const TransferLogRecord& record);
+std::string LoggedTime(const TransferLogRecord& record);
+
+// Date, time and the given path, and whether (and where) it is on
 // the board.
 DownloadEntry MakeEntry(const TransferLogRecord& record, const std::string& name,
                         const BoardPlaces& board);

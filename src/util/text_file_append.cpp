@@ -1,20 +1,24 @@
 #include "util/text_file_append.h"
 
+#include <algorithm>
+
 #include "util/line_end.h"
 #include "util/run_end.h"
 
 namespace tarvik {
+
+std::size_t AppendOffsetIn(std::string_view last) {
+  return std::min(last.find(kEndMark), last.size());
+}
+
 namespace {
 
-constexpr uint64_t kMarkSearch = 128;
-
-// Finds where appended lines go: the first end mark among the last 128 bytes, else the end.
-// The bytes from there on are kept in *tail.
+// Finds where appended lines go; the bytes from there on are kept in *tail.
 DosError FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
   uint64_t size = 0;
   if (DosError err = file.Size(&size); err != kDosOk) return err;
-  uint64_t start = size > kMarkSearch ? size - kMarkSearch : 0;
-  char bytes[kMarkSearch];
+  uint64_t start = size > kEndMarkSearch ? size - kEndMarkSearch : 0;
+  char bytes[kEndMarkSearch];
   std::size_t got = 0;
   if (DosError err = file.Seek(start); err != kDosOk) return err;
   if (DosError err = file.Read(bytes, static_cast<std::size_t>(size - start), &got);
@@ -22,9 +26,9 @@ DosError FindAppendPoint(File& file, uint64_t* at, std::string* tail) {
     return err;
   }
   std::string_view last(bytes, got);
-  std::size_t mark = last.find(kEndMark);
-  *at = mark == std::string_view::npos ? start + got : start + mark;
-  *tail = mark == std::string_view::npos ? std::string() : std::string(last.substr(mark));
+  std::size_t offset = AppendOffsetIn(last);
+  *at = start + offset;
+  *tail = std::string(last.substr(offset));
   return kDosOk;
 }
 

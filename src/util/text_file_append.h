@@ -6,6 +6,7 @@
 // other node's line is touched.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -14,6 +15,12 @@
 #include "platform/files/file.h"
 
 namespace tarvik {
+
+// Lines appended to a text file go in the place of the first end mark among its last 128
+// bytes (the mark and what follows it are dropped), else after its last byte.
+inline constexpr std::size_t kEndMarkSearch = 128;
+// Where in `last` (the file's last bytes, at most kEndMarkSearch of them) appended lines go.
+std::size_t AppendOffsetIn(std::string_view last);
 
 class TextAppender {
  public:

@@ -131,7 +131,8 @@ TEST(DemoScript, TelnetCallerReachesADownloadAndTheDemoEndsWithItsReport) {
   EXPECT_NE(r.output.find("-- the caller's record (ExitInfo.BBS), before and after"),
             std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find(" after   login time"), std::string::npos) << r.output;
+  // The record comes from tarvik --show: a field the run left as it was stands once.
+  EXPECT_NE(r.output.find("        offset 437  login time"), std::string::npos) << r.output;
 }
 
 // The first control byte of `text` other than a line end or a tab, as "at N: 0xHH".

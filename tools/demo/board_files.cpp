@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,26 +93,6 @@ int GenerateBoard(const std::string& dir) {
             WriteFile(dir + "/FILES/GAMES/TETRIS.ZIP", Filler(61440, "TETRIS")) &&
             WriteFile(dir + "/FILES/UTILS/LISTER.ZIP", Filler(14848, "LISTER"));
   return ok ? 0 : 1;
-}
-
-int ShowCaller(const std::string& exitinfo_path) {
-  std::ifstream in(exitinfo_path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string bytes = s.str();
-  if (bytes.size() < CallerRecord::kSize) {
-    std::fprintf(stderr, "tarvik-demo: %s is not a caller record\n", exitinfo_path.c_str());
-    return 1;
-  }
-  CallerRecord rec;
-  std::copy(bytes.begin(), bytes.begin() + CallerRecord::kSize, rec.bytes().begin());
-  int32_t t = rec.LoginSeconds();
-  std::printf("  caller            %s\n", rec.UserName().c_str());
-  std::printf("  files up/down     %u / %u\n", rec.TotalUploadFiles(), rec.TotalDownloadFiles());
-  std::printf("  KB up/down        %u / %u\n", rec.TotalUploadKB(), rec.TotalDownloadKB());
-  std::printf("  KB down today     %d of %d\n", rec.TodayDownloadKB(), rec.DailyDownloadLimitKB());
-  std::printf("  login time        %02d:%02d:%02d\n", t / 3600, t / 60 % 60, t % 60);
-  return 0;
 }
 
 }  // namespace tarvik::demo

@@ -9,7 +9,4 @@ namespace tarvik::demo {
 // into the board directory `dir`.
 int GenerateBoard(const std::string& dir);
 
-// Prints the fields of a caller record that the door reads and changes.
-int ShowCaller(const std::string& exitinfo_path);
-
 }  // namespace tarvik::demo

@@ -1,6 +1,5 @@
 // tarvik-demo: the demo board's helper.
 //   tarvik-demo generate DIR                    writes the board's binary files into DIR
-//   tarvik-demo show-caller EXITINFO            prints the caller's counts and time
 //   tarvik-demo caller [--pty] ANSWERS -- DOOR [ARGS]
 //                                               runs the door with a scripted caller on a
 //                                               socket (or a pseudo-terminal as its serial
@@ -16,7 +15,6 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "generate") return tarvik::demo::GenerateBoard(args[1]);
-  if (args.size() == 2 && args[0] == "show-caller") return tarvik::demo::ShowCaller(args[1]);
   if (args.size() >= 2 && args[0] == "caller") {
     auto kind = tarvik::demo::LineKind::kSocket;
     std::size_t at = 1;
@@ -32,7 +30,7 @@ int main(int argc, char** argv) {
     }
   }
   std::fputs(
-      "usage: tarvik-demo generate DIR | show-caller EXITINFO |\n"
+      "usage: tarvik-demo generate DIR |\n"
       "       tarvik-demo caller [--pty] ANSWERS -- DOOR [ARGS]\n",
       stderr);
   return 2;

@@ -90,6 +90,46 @@ DosError File::Open(std::string_view dos_path, OpenMode mode, File* out) {
   return kDosOk;
 }
 
+namespace {
+
+FileType TypeOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileType::kRegular;
+  if (S_ISDIR(mode)) return FileType::kDirectory;
+  if (S_ISCHR(mode)) return FileType::kCharDevice;
+  if (S_ISBLK(mode)) return FileType::kBlockDevice;
+  if (S_ISFIFO(mode)) return FileType::kPipe;
+  if (S_ISSOCK(mode)) return FileType::kSocket;
+  return FileType::kOther;
+}
+
+}  // namespace
+
+DosError File::OpenRegularForReading(std::string_view dos_path, File* out, FileType* type) {
+  *out = File();
+  *type = FileType::kOther;
+  ResolvedPath p = ResolveDosPath(dos_path);
+  if (p.drive_unmapped) return kDosPathNotFound;
+  if (dos_path.empty()) return kDosFileNotFound;
+  struct stat st {};
+  if (::stat(p.host.c_str(), &st) != 0) return DosErrorFromErrno(errno, p.host);
+  *type = TypeOf(st.st_mode);
+  if (*type != FileType::kRegular) return kDosAccessDenied;
+  if (int injected = InjectedFault(FileOp::kOpen, p.host))
+    return DosErrorFromErrno(injected, p.host);
+  // Non-blocking, and never a controlling terminal: the path may have been replaced by
+  // something else since it was looked at.
+  int fd = ::open(p.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return DosErrorFromErrno(errno, p.host);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *type = TypeOf(st.st_mode);
+    ::close(fd);
+    return kDosAccessDenied;
+  }
+  out->fd_ = fd;
+  out->host_path_ = p.host;
+  return kDosOk;
+}
+
 DosError File::Read(void* buf, std::size_t n, std::size_t* got) {
   *got = 0;
   if (fd_ < 0) return kDosInvalidHandle;

@@ -41,6 +41,9 @@ enum class WhenMissing {
 // How long a lock is waited for before the open fails with kDosLockViolation.
 inline constexpr long kLockWaitMilliseconds = 30000;
 
+// What a path names, for a reader that takes regular files only.
+enum class FileType { kRegular, kDirectory, kCharDevice, kBlockDevice, kPipe, kSocket, kOther };
+
 // An open file, closed by ownership. Close() reports the close's own failure.
 class File {
  public:
@@ -65,6 +68,12 @@ class File {
   // created the file.
   [[nodiscard]] static DosError OpenLocked(std::string_view dos_path, OpenMode mode,
                                            WhenMissing missing, File* out, bool* created = nullptr);
+
+  // Opens an existing file for reading only when it is a regular file; *type says what the
+  // path names. Anything else is refused with kDosAccessDenied before it is opened: opening a
+  // device may act on it, and a pipe would wait for a writer.
+  [[nodiscard]] static DosError OpenRegularForReading(std::string_view dos_path, File* out,
+                                                      FileType* type);
 
   bool is_open() const { return fd_ >= 0; }
 
