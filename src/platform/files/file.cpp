@@ -13,6 +13,7 @@
 #include "platform/files/host_replace.h"
 #include "platform/host/file_errno.h"
 #include "platform/host/host_path.h"
+#include "platform/host/regular_file.h"
 
 namespace tarvik {
 
@@ -82,13 +83,8 @@ DosError File::Open(std::string_view dos_path, OpenMode mode, File* out) {
   }
   if (int injected = InjectedFault(FileOp::kOpen, p.host))
     return DosErrorFromErrno(injected, p.host);
-  int fd = ::open(p.host.c_str(), flags, 0666);
+  int fd = OpenRegularFile(p.host, flags);
   if (fd < 0) return DosErrorFromErrno(errno, p.host);
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kDosAccessDenied;
-  }
   out->fd_ = fd;
   out->host_path_ = p.host;
   return kDosOk;
