@@ -1,10 +1,11 @@
 #include "board/dosbox_settings.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 #include "board/tarvik_config_line.h"
 #include "platform/files/file.h"
+#include "platform/host/regular_file.h"
 #include "platform/os/environment.h"
 
 #include "util/strings.h"
@@ -49,11 +50,13 @@ bool ApplySettingLine(std::string_view line, DosboxSettings& settings) {
 std::optional<DosboxSettings> ReadDosboxSettings(std::string* problem) {
   DosboxSettings settings;
   if (std::optional<std::string> file = GetEnv("TARVIK_DOSBOX_SETTINGS")) {
-    std::ifstream in(*file);
-    if (!in) {
+    // A FIFO or a device in its place must not keep the wrapper, or the check, waiting.
+    std::optional<std::string> text = ReadRegularFile(*file);
+    if (!text) {
       *problem = "cannot read the settings file " + *file;
       return std::nullopt;
     }
+    std::istringstream in(*text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
       ++number;

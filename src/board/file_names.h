@@ -19,6 +19,11 @@ inline constexpr std::string_view kAreasFile = "Files.RA";
 // it in the working directory, the door reads it and deletes it.
 inline constexpr std::string_view kTransferLogFile = "T$R$V$K.TMP";
 
+// Also in the node's working directory, written by the door: the caller's new record before it
+// takes the old one's place, and the record of run-time failures.
+inline constexpr std::string_view kNewExitInfoFile = "ExitInfo.$$$";
+inline constexpr std::string_view kErrorLogFile = "Errors.Dat";
+
 // In a file directory: the listing of its files, the listing of private uploads (in the
 // upload directory), and the door's scratch copy of a listing while its download counters
 // are raised. tarvik-zmodem files no upload under these names and sends no file of them.

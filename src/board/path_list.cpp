@@ -5,6 +5,14 @@
 
 namespace tarvik {
 
+bool PathListTakes(std::string_view directory) {
+  for (char c : directory) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 std::string PathListLine(std::string_view directory) {
   return std::string(directory) + "\r\n";
 }

@@ -26,8 +26,13 @@ struct DownloadEntry {
 
 struct UploadEntry : DownloadEntry {
   Text<255> Description;  // trimmed, at most 45 characters, may be empty
-  // A listing line has been written for it (a private upload whose description was only the
-  // prefix), so the description prompt adds none when it gets no answer.
+  // Found on disk and credited to the caller: from then on the upload must end up listed,
+  // however the run ends.
+  bool Credited = false;
+  // Its line goes to the private listing (the description's prefix is already taken off).
+  bool Private = false;
+  // Its listing line is in the file, so neither the description prompt (for no answer) nor
+  // the run's end adds another.
   bool Listed = false;
 };
 

@@ -77,8 +77,26 @@ bool EndingAt(std::string_view block, std::size_t end, bool last, LineEnding* en
 
 }  // namespace
 
-CounterCopy::CounterCopy(std::vector<std::string> names)
-    : names_(std::move(names)), heads_(names_) {}
+CounterCopy::CounterCopy(std::vector<std::string> names, std::size_t longest_judged)
+    : names_(std::move(names)), heads_(names_), longest_judged_(longest_judged) {}
+
+void CounterCopy::BeginLongLine(std::string_view held, CopyOut& out) {
+  std::string_view head = held.substr(0, longest_judged_);
+  out.Put(heads_.MayBegin(head) && RaiseForNames(head, names_, heads_, &raised_) ? raised_ : head);
+  if (held.size() > head.size()) out.Put(held.substr(head.size()));
+  in_long_line_ = true;
+}
+
+std::size_t CounterCopy::GoOnWithLongLine(std::string_view block, bool last, CopyOut& out) {
+  std::size_t end = FindLineEnd(block.data(), block.size());
+  Put(out, block.data(), end);
+  if (end == block.size() && !last) return end;
+  in_long_line_ = false;
+  // A line that the end mark or the file's end cuts off is ended as every copied line is; a
+  // line end of its own is copied, as an empty line's, after it.
+  if (end == block.size() || block[end] == kEndMark) out.Put("\r\n");
+  return end;
+}
 
 std::size_t CounterCopy::Take(std::string_view block, bool last, CopyOut& out) {
   const char* p = block.data();
@@ -87,8 +105,12 @@ std::size_t CounterCopy::Take(std::string_view block, bool last, CopyOut& out) {
     Put(out, p, n);
     return n;
   }
-  std::size_t kept = 0;  // the start of the lines carried over as they stand, not yet copied
-  std::size_t at = 0;    // the start of the next line
+  std::size_t at = 0;  // the start of the next line
+  if (in_long_line_) {
+    at = GoOnWithLongLine(block, last, out);
+    if (in_long_line_ || at == n) return at;
+  }
+  std::size_t kept = at;  // the start of the lines carried over as they stand, not yet copied
   LineEnds ends(p, n);
   while (at < n) {
     std::size_t end = ends.Next(at);
@@ -98,11 +120,20 @@ std::size_t CounterCopy::Take(std::string_view block, bool last, CopyOut& out) {
       return n;
     }
     LineEnding ending;
-    if (!EndingAt(block, end, last, &ending)) break;
+    if (!EndingAt(block, end, last, &ending)) {
+      if (end == n && n - at > longest_judged_) {
+        Put(out, p + kept, at - kept);
+        BeginLongLine(block.substr(at), out);
+        return n;
+      }
+      break;
+    }
     std::string_view line(p + at, end - at);
-    if (heads_.MayBegin(line) && RaiseForNames(line, names_, heads_, &raised_)) {
+    std::string_view judged = line.substr(0, longest_judged_);
+    if (heads_.MayBegin(judged) && RaiseForNames(judged, names_, heads_, &raised_)) {
       Put(out, p + kept, at - kept);
       out.Put(raised_);
+      Put(out, line.data() + judged.size(), line.size() - judged.size());
       out.Put("\r\n");
       kept = ending.next;
     } else if (!ending.cr_lf) {

@@ -58,10 +58,18 @@ class CopyOut {
   virtual void Put(std::string_view piece) = 0;
 };
 
+// No real listing line comes near this. A longer line is judged, and its counter raised, by
+// its first this many bytes, and the rest of it is carried over as it stands: the copy then
+// holds no more than about twice this of any line, however long, so a listing that is one
+// enormous line (a sparse file, say) is copied in bounded memory.
+inline constexpr std::size_t kLongestJudgedLine = std::size_t{64} << 10;
+
 class CounterCopy {
  public:
   // `names` in the order of the downloads: a file downloaded twice is named twice.
-  explicit CounterCopy(std::vector<std::string> names);
+  // `longest_judged` is kLongestJudgedLine but in tests.
+  explicit CounterCopy(std::vector<std::string> names,
+                       std::size_t longest_judged = kLongestJudgedLine);
 
   // Copies the whole lines at the front of `block` to `out` and returns how many bytes they
   // took; the unfinished line after them is to be handed in again, the next bytes after it.
@@ -70,10 +78,19 @@ class CounterCopy {
   std::size_t Take(std::string_view block, bool last, CopyOut& out);
 
  private:
+  // Puts a line whose end is not in view yet, longer than what is judged: its judged head,
+  // raised or not, and what follows of it.
+  void BeginLongLine(std::string_view held, CopyOut& out);
+  // Puts what follows of a long line, up to its end; returns where the line's end is, or the
+  // block's size when it is not in view yet.
+  std::size_t GoOnWithLongLine(std::string_view block, bool last, CopyOut& out);
+
   std::vector<std::string> names_;
   NameHeads heads_;
+  std::size_t longest_judged_;
   std::string raised_;
   bool past_end_mark_ = false;
+  bool in_long_line_ = false;
 };
 
 }  // namespace tarvik

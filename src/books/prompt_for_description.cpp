@@ -1,10 +1,12 @@
 // The last step: over the line to the caller, asks for a description of every upload that
 // came without one and lists the answers.
+#include <optional>
 #include <string>
 
 #include "board/listing_line.h"
 #include "books/books_steps.h"
 #include "books/listing.h"
+#include "books/upload_lines.h"
 #include "console/console.h"
 #include "door/door_channel.h"
 #include "door/session_clock.h"
@@ -60,42 +62,47 @@ void SendQuestionsHeader() {
 // Each answer is listed under its own short lock, at the listing's end as it is then, so a
 // slow caller never holds up another node. An upload left without an answer is listed too,
 // with an empty description: a file that no listing names is one other callers never find.
-void ListAnswer(const UploadEntry& entry, const std::string& name, const std::string& answer) {
+void ListAnswer(UploadEntry& entry, const std::string& answer) {
   if (answer.empty() && entry.Listed) return;
   // The '/' that marks a private answer stays in the listed description.
   bool to_private = g_run.PrivateUploads && !answer.empty() && answer[0] == '/';
-  TextAppender listing = OpenUploadListing(to_private ? kPrivateListing : kFilesListing);
-  listing.WriteLine(ListingLine(name, answer));
+  UploadLines listing(to_private ? kPrivateListing : kFilesListing);
+  listing.Add(entry, answer);
   listing.Close();
 }
 
-std::string ListedName(const UploadEntry& entry) {
-  return SplitPath(entry.Path).NameAndExtension();
-}
-
-void AskAbout(const UploadEntry& entry) {
-  std::string name = ListedName(entry);
+void AskAbout(UploadEntry& entry) {
+  std::string name = SplitPath(entry.Path).NameAndExtension();
   DoorSendText(kEcho, name);
   for (std::size_t i = name.size(); i < kNameColumns; ++i) DoorSendText(kEcho, " ");
   Text<255> answer = DoorReadLine(kEcho);
   DoorSendLine(kEcho, "");
-  ListAnswer(entry, name, answer.str().substr(0, kListedAnswer));
+  ListAnswer(entry, answer.str().substr(0, kListedAnswer));
 }
 
 // The uploads the prompt is about: still on disk, and without a description.
 template <typename Visit>
 void ForEachUndescribed(Visit visit) {
   for (int16_t i = 0; i < g_run.UploadCount; ++i) {
-    const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
+    UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
     if (!entry.Description.empty()) continue;
     if (!EntryFileSizeKB(entry, g_run.FileKB)) continue;
     visit(entry);
   }
 }
 
-// No line, a hang-up or the time up before Enter: every such upload is listed undescribed.
-void ListUndescribed() {
-  ForEachUndescribed([](const UploadEntry& entry) { ListAnswer(entry, ListedName(entry), ""); });
+// The lines of the uploads still unlisted, gathered in one write per listing.
+void ListLeftOver() {
+  std::optional<UploadLines> files, private_files;
+  for (int16_t i = 0; i < g_run.UploadCount; ++i) {
+    UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
+    if (!entry.Credited || entry.Listed || !EntryFileSizeKB(entry, g_run.FileKB)) continue;
+    std::optional<UploadLines>& listing = entry.Private ? private_files : files;
+    if (!listing) listing.emplace(entry.Private ? kPrivateListing : kFilesListing);
+    listing->Add(entry, entry.Description);
+  }
+  if (files) files->Close();
+  if (private_files) private_files->Close();
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ void PromptForDescription() {
   g_session.TimeLeft = 5;
   if (!g_run.BaudOverride.empty()) g_run.BaudText = g_run.BaudOverride.str();
   if (!DoorOpen(g_run.PortName, g_run.BaudText)) {
-    ListUndescribed();
+    ListLeftOver();
     return;
   }
   ConsoleDelay(2000);
@@ -116,7 +123,7 @@ void PromptForDescription() {
   SendGreeting();
   // Hung up or timed out: the channel is left for the end of the run.
   if (!WaitForEnter()) {
-    ListUndescribed();
+    ListLeftOver();
     return;
   }
   SendQuestionsHeader();
@@ -128,9 +135,18 @@ void PromptForDescription() {
   DoorClose();
 }
 
-void ListUndescribedUploads() {
+bool AnyUploadUnlisted() {
+  for (int16_t i = 0; i < g_run.UploadCount; ++i) {
+    const UploadEntry& entry = g_run.Uploads[static_cast<std::size_t>(i)];
+    if (entry.Credited && !entry.Listed) return true;
+  }
+  return false;
+}
+
+void ListUnlistedUploads() {
+  if (!AnyUploadUnlisted()) return;
   g_run.CurrentProcedure = tags::kPromptForDescription;
-  ListUndescribed();
+  ListLeftOver();
 }
 
 }  // namespace tarvik

@@ -47,7 +47,8 @@ std::size_t BlockFor(File& listing) {
 }
 
 // Bytes read from a listing, its unfinished last line kept at the front for the next read. A
-// line longer than the block doubles it: a listing line is never cut by a counter update.
+// line longer than the block doubles it, until the copy takes the line's start on its own
+// (kLongestJudgedLine): a listing line is never cut by a counter update.
 class ListingBlock {
  public:
   explicit ListingBlock(std::size_t size)
@@ -154,9 +155,9 @@ void RaiseCountersIn(const DirectoryDownloads& downloads, ReplacementsBehind& re
   try {
     if (DosError del = DeleteFile(fresh); del != kDosOk && del != kDosFileNotFound) Fail(del);
     copy = CopyRaising(locked, fresh, downloads.names);
-  } catch (const RunFailure&) {
-    // The listing stays as it was; the half-made copy goes, if it can: the run's failure is
-    // the one reported.
+  } catch (...) {
+    // The listing stays as it was; the half-made copy goes, if it can: the run's failure (out
+    // of memory too) is the one reported.
     static_cast<void>(DeleteFile(fresh));
     throw;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "config/check_local.h"
 #include "platform/files/dos_path.h"
@@ -10,6 +11,7 @@
 
 namespace tarvik {
 namespace {
+
 
 std::optional<char> DriveOf(std::string_view dos_path) {
   if (dos_path.size() < 2 || dos_path[1] != ':') return std::nullopt;
@@ -77,6 +79,22 @@ std::string Located(std::string_view dos_path) {
   return std::string(dos_path) + " -> " + host;
 }
 
+std::string NotAFile(std::string_view dos_path) {
+  ResolvedPath r = ResolveDosPath(dos_path);
+  if (r.drive_unmapped || dos_path.empty()) return "";
+  return InspectHost(r.host).other_kind;
+}
+
+std::string NotAFileText(const std::string& kind) {
+  return kind + ", not a file";
+}
+
+std::string InDirectory(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '\\' && path.back() != ':') path.push_back('\\');
+  return path + std::string(name);
+}
+
 void CheckEnvironment(CheckReport& report) {
   if (LocalCallerSet()) {
     report.Add(Verdict::kFail, "LOCAL=Y is set: a run stops at once (\"Operating Locally\")",
@@ -89,6 +107,20 @@ void CheckEnvironment(CheckReport& report) {
                "the transfer log, the caller's record and Errors.Dat are written here");
   } else {
     report.Add(Verdict::kOk, "working directory " + cwd + ": writable");
+  }
+  // Files of the node that the door or the transfer program write there and no other item
+  // names: neither opens one that is not a file.
+  const std::pair<std::string_view, const char*> written[] = {
+      {kErrorLogFile,
+       "a run-time failure cannot be recorded (the screen shows \"Runtime error 5\")"},
+      {kTransferLogFile,
+       "the transfer program cannot write its transfer log, so nothing is booked"},
+  };
+  for (const auto& [name, effect] : written) {
+    if (std::string kind = NotAFile(name); !kind.empty()) {
+      report.Add(Verdict::kFail, Located(name) + ": " + NotAFileText(kind),
+                 std::string(effect) + "; remove it");
+    }
   }
 }
 
@@ -124,6 +156,7 @@ int RunCheck(const std::vector<std::string>& params) {
   CheckCallerRecord(report, view);
   CheckAreas(report, view);
   CheckWrittenFiles(report, view);
+  CheckDownloadAreas(report, view);
   CheckSharedFolders(report, view);
   CheckTransferProgram(report, view);
   CheckDoorInformation(report);

@@ -3,6 +3,7 @@
 
 #include "board/area_record.h"
 #include "board/file_names.h"
+#include "board/path_list.h"
 #include "check/check_items.h"
 #include "config/board_files.h"
 #include "config/read_limits.h"
@@ -12,9 +13,18 @@
 #include "util/open_failure.h"
 #include "util/record_file.h"
 #include "util/run_end.h"
+#include "util/strings.h"
 
 namespace tarvik {
 namespace {
+
+// Why the file a run opens at `dos_path` cannot be opened.
+std::string OpenProblem(std::string_view dos_path, DosError dos_error) {
+  if (std::string kind = NotAFile(dos_path); !kind.empty()) {
+    return NotAFileText(kind) + " (the door opens no other)";
+  }
+  return DescribeOpenFailure(dos_error);
+}
 
 // Runs a reader over an open file; a read failure becomes the item's verdict, as the run
 // would end with it.
@@ -44,7 +54,7 @@ void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params
   std::string label = "configuration " + Located(name);
   TextReader cfg;
   if (DosError err = TextReader::Open(name, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(name, err),
                "a run says \"" + std::string(kNoConfigFileMessage) +
                    "\"; run the check in the board's working directory or name the file");
     return;
@@ -73,7 +83,7 @@ void CheckTransferSettings(CheckReport& report, BoardView& view) {
   std::string label = "transfer program's configuration (line 4) " + Located(path);
   RecordFile cfg;
   if (DosError err = RecordFile::Open(path, 1, OpenMode::kRead, &cfg); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(path, err),
                "a run says \"" + NoTransferSettingsMessage(path) + "\"; line 4 names the file");
     return;
   }
@@ -96,7 +106,7 @@ void CheckCallerRecord(CheckReport& report, BoardView& view) {
   RecordFile file;
   if (DosError err = RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &file);
       err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(kExitInfoFile, err),
                "a run says \"" + std::string(kNoCallerRecordMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -130,7 +140,7 @@ void CheckDoorInformation(CheckReport& report) {
   std::string label = "door information " + Located(kDorInfoFile);
   TextReader dor;
   if (DosError err = TextReader::Open(kDorInfoFile, &dor); err != kDosOk) {
-    report.Add(Verdict::kFail, label + ": " + DescribeOpenFailure(err),
+    report.Add(Verdict::kFail, label + ": " + OpenProblem(kDorInfoFile, err),
                "a run says \"" + std::string(kNoDoorInformationMessage) +
                    "\"; the board writes it in the node's working directory before it starts "
                    "the door");
@@ -160,8 +170,12 @@ void CheckLimits(CheckReport& report, const BoardView& view) {
   }
   TextReader limits;
   if (DosError err = TextReader::Open(kLimitsFile, &limits); err != kDosOk) {
-    report.Add(Verdict::kNote, label + ": " + DescribeOpenFailure(err) + ", so no ratio rules apply" +
-                                   (view.caller ? "; allowance " + allowance : ""));
+    // A run goes on without the rules; but something that is no file stands in their place.
+    Verdict verdict = NotAFile(kLimitsFile).empty() ? Verdict::kNote : Verdict::kFail;
+    report.Add(verdict, label + ": " + OpenProblem(kLimitsFile, err) +
+                            ", so no ratio rules apply" +
+                            (view.caller ? "; allowance " + allowance : ""),
+               verdict == Verdict::kFail ? "put the board's Limits.Ctl there, or nothing" : "");
     return;
   }
   if (!ReadsCleanly(report, label, [&] {
@@ -183,16 +197,22 @@ void CheckAreas(CheckReport& report, BoardView& view) {
   if (DosError err = RecordFile::Open(kAreasFile, AreaRecord::kSize, OpenMode::kRead, &areas);
       err != kDosOk) {
     report.Add(
-        Verdict::kFail, label + ": " + DescribeOpenFailure(err),
+        Verdict::kFail, label + ": " + OpenProblem(kAreasFile, err),
         "a run says \"" + std::string(kNoAreasMessage) + "\"; it belongs in the working directory");
     return;
   }
   int records = 0, permitted = 0;
   uint64_t size = 0;
+  std::vector<std::string> refused;  // what to say of each area the path list leaves out
   if (!ReadsCleanly(report, label, [&] {
         AreaRecord area;
         while (NextArea(areas, area)) {
           ++records;
+          if (!PathListTakes(area.AreaPath())) {
+            refused.push_back("file area " + std::to_string(records) + ": its directory \"" +
+                              EscapedControls(area.AreaPath()) + "\" holds a control character");
+            continue;
+          }
           if (view.caller && AreaPermitted(area, *view.caller)) ++permitted;
           if (!view.caller || AreaPermitted(area, *view.caller)) {
             view.download_areas.push_back(area.AreaPath());
@@ -215,6 +235,11 @@ void CheckAreas(CheckReport& report, BoardView& view) {
     detail += "; " + std::to_string(rest) + " bytes of a partial record at the end, not read";
   }
   report.Add(Verdict::kOk, label + detail);
+  for (const std::string& area : refused) {
+    report.Add(Verdict::kWarn, area,
+               "a run leaves the area out of the path list, so no caller downloads from it; "
+               "correct its directory in Files.RA");
+  }
   if (!view.caller) return;
   std::string text = "the caller (security level " + std::to_string(view.caller->SecurityLevel()) +
                      ") may download from " + std::to_string(permitted) + " of " +

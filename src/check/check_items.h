@@ -46,6 +46,15 @@ struct BoardView {
 // "C:\X -> /host/x", or the path and its unmapped drive.
 std::string Located(std::string_view dos_path);
 
+// What a DOS path names when that is there but neither a regular file nor a directory ("a
+// FIFO", "a terminal", ...), which the door never opens; empty otherwise. Nothing is opened.
+std::string NotAFile(std::string_view dos_path);
+// The words for it in an item: "a FIFO, not a file".
+std::string NotAFileText(const std::string& kind);
+
+// A file `name` in the DOS directory `dir` (which may end in a backslash or be a drive).
+std::string InDirectory(std::string_view dir, std::string_view name);
+
 void CheckEnvironment(CheckReport& report);
 void CheckConfigFile(CheckReport& report, const std::vector<std::string>& params, BoardView& view);
 void CheckTransferSettings(CheckReport& report, BoardView& view);
@@ -54,6 +63,9 @@ void CheckDoorInformation(CheckReport& report);
 void CheckLimits(CheckReport& report, const BoardView& view);
 void CheckAreas(CheckReport& report, BoardView& view);
 void CheckWrittenFiles(CheckReport& report, const BoardView& view);
+// The directories of the path list: there, readable, and their listings as the counter
+// update needs them.
+void CheckDownloadAreas(CheckReport& report, const BoardView& view);
 void CheckSharedFolders(CheckReport& report, const BoardView& view);
 void CheckTransferProgram(CheckReport& report, const BoardView& view);
 // tarvik-zmodem named on line 3 (`label`): its settings and the programs it runs.

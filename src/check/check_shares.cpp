@@ -33,24 +33,19 @@ struct SharedFolder {
   std::vector<std::pair<std::string, OpenMode>> locked_files;
 };
 
-std::string WithSeparator(std::string dir) {
-  if (!dir.empty() && dir.back() != '\\' && dir.back() != ':') dir.push_back('\\');
-  return dir;
-}
-
 std::vector<FolderUse> UsesOf(const BoardView& view) {
   std::vector<FolderUse> uses;
   const TarvikConfig& config = *view.config;
   if (view.settings && !view.settings->upload_directory.empty()) {
     const std::string& dir = view.settings->upload_directory;
-    uses.push_back({dir, "upload directory", WithSeparator(dir) + std::string(kFilesListing),
+    uses.push_back({dir, "upload directory", InDirectory(dir, kFilesListing),
                     OpenMode::kReadWrite});
   }
   for (const std::string& area : view.download_areas) {
     // Only the counters lock a download area's listing.
     uses.push_back(
         {area, "download area",
-         config.update_counters ? WithSeparator(area) + std::string(kFilesListing) : std::string(),
+         config.update_counters ? InDirectory(area, kFilesListing) : std::string(),
          OpenMode::kRead});
   }
   if (view.settings && config.text_log_enabled && !view.settings->text_log_file.empty()) {
@@ -122,6 +117,10 @@ Finding LockFinding(const SharedFolder& folder) {
   if (folder.locked_files.empty()) return {Verdict::kOk, "", ""};
   for (const auto& [file, mode] : folder.locked_files) {
     std::string name = SplitPath(file).NameAndExtension();
+    // Never opened, not even to try a lock: the file's own item says what it is.
+    if (std::string kind = NotAFile(file); !kind.empty()) {
+      return {Verdict::kOk, "no lock tried on " + name + ", " + kind, ""};
+    }
     DosError err = kDosOk;
     switch (TryLock(file, mode, &err)) {
       case LockTrial::kMissing:

@@ -1,5 +1,6 @@
 // The files and directories a run writes: the path list before the transfer, the upload
 // directory and the logs after it.
+#include "board/file_names.h"
 #include "check/check_items.h"
 #include "platform/files/dos_path.h"
 #include "platform/host/host_inspect.h"
@@ -14,7 +15,8 @@ enum class Writability {
   kNotWritable,
   kNoDirectory,
   kUnmapped,
-  kIsDirectory
+  kIsDirectory,
+  kNotAFile,  // a FIFO, a device, a socket: the door opens none of them
 };
 
 Writability FileWritability(std::string_view dos_path) {
@@ -23,6 +25,7 @@ Writability FileWritability(std::string_view dos_path) {
   HostEntry e = InspectHost(r.host);
   if (e.exists) {
     if (e.is_directory) return Writability::kIsDirectory;
+    if (!e.is_regular) return Writability::kNotAFile;
     return e.writable ? Writability::kWritable : Writability::kNotWritable;
   }
   HostEntry dir = InspectHost(HostParentOf(r.host));
@@ -30,8 +33,10 @@ Writability FileWritability(std::string_view dos_path) {
   return dir.writable && dir.executable ? Writability::kCreatable : Writability::kNotWritable;
 }
 
-std::string Describe(Writability w) {
+std::string Describe(Writability w, std::string_view dos_path) {
   switch (w) {
+    case Writability::kNotAFile:
+      return NotAFileText(NotAFile(dos_path));
     case Writability::kWritable:
       return "found, writable";
     case Writability::kCreatable:
@@ -56,6 +61,8 @@ std::string Remedy(Writability w) {
       return "create its directory";
     case Writability::kIsDirectory:
       return "name a file, not a directory";
+    case Writability::kNotAFile:
+      return "remove it, or name a file";
     default:
       return "give the door's user write rights on it and its directory";
   }
@@ -75,14 +82,15 @@ void CheckPathList(CheckReport& report, const TarvikConfig& config) {
   std::string label = "path list (line 2) " + Located(path);
   Writability w = FileWritability(path);
   if (Usable(w)) {
-    report.Add(Verdict::kOk, label + ": " + Describe(w) + " (written anew each run)");
+    report.Add(Verdict::kOk, label + ": " + Describe(w, path) + " (written anew each run)");
   } else {
-    report.Add(Verdict::kFail, label + ": " + Describe(w),
+    report.Add(Verdict::kFail, label + ": " + Describe(w, path),
                "a run fails with a run-time error when it cannot write it; " + Remedy(w));
   }
 }
 
-void CheckUploadDirectory(CheckReport& report, const BiModemSettings& settings) {
+void CheckUploadDirectory(CheckReport& report, const BiModemSettings& settings,
+                          bool private_uploads) {
   const std::string& dir = settings.upload_directory;
   if (dir.empty()) {
     report.Add(Verdict::kWarn, "upload directory: BiModem.Cfg names none",
@@ -102,6 +110,16 @@ void CheckUploadDirectory(CheckReport& report, const BiModemSettings& settings) 
   } else {
     report.Add(Verdict::kOk, label + ": writable");
   }
+  std::vector<std::string_view> listings = {kFilesListing};
+  if (private_uploads) listings.push_back(kPrivateListing);
+  for (std::string_view listing : listings) {
+    std::string path = dir + "\\" + std::string(listing);
+    if (std::string kind = NotAFile(path); !kind.empty()) {
+      report.Add(Verdict::kFail, "upload listing " + Located(path) + ": " + NotAFileText(kind),
+                 "a run that received a file fails with run-time error 5 (Procedure(Uploads)); "
+                 "remove it (the door creates the listing)");
+    }
+  }
 }
 
 void CheckTextLog(CheckReport& report, const TarvikConfig& config,
@@ -118,9 +136,14 @@ void CheckTextLog(CheckReport& report, const TarvikConfig& config,
   std::string label = "text log " + Located(path);
   Writability w = FileWritability(path);
   if (Usable(w)) {
-    report.Add(Verdict::kOk, label + ": " + Describe(w));
+    report.Add(Verdict::kOk, label + ": " + Describe(w, path));
+  } else if (w == Writability::kNotAFile) {
+    report.Add(Verdict::kFail, label + ": " + Describe(w, path),
+               "after the transfer the run fails with run-time error 5 (Procedure(OpenLogs)) "
+               "before anything is booked; " +
+                   Remedy(w));
   } else {
-    report.Add(Verdict::kWarn, label + ": " + Describe(w),
+    report.Add(Verdict::kWarn, label + ": " + Describe(w, path),
                "after the transfer the run fails with a run-time error before anything is "
                "booked; " +
                    Remedy(w));
@@ -140,6 +163,9 @@ void CheckSystemLog(CheckReport& report, const TarvikConfig& config) {
   } else if (w == Writability::kCreatable) {
     report.Add(Verdict::kNote, label + ": missing, so no lines are added",
                "create it empty to have transfer lines in it");
+  } else if (w == Writability::kNotAFile) {
+    report.Add(Verdict::kFail, label + ": " + Describe(w, path),
+               "a run adds no lines to it; " + Remedy(w));
   } else if (HostEntry e = InspectHost(ResolveDosPath(path).host); e.exists && !e.is_directory) {
     // The run appends to a log it can read and skips one it cannot.
     if (e.readable) {
@@ -153,7 +179,7 @@ void CheckSystemLog(CheckReport& report, const TarvikConfig& config) {
                  "a run adds no lines to it; " + Remedy(w));
     }
   } else {
-    report.Add(Verdict::kWarn, label + ": " + Describe(w),
+    report.Add(Verdict::kWarn, label + ": " + Describe(w, path),
                "lines are added only to an existing, writable log; " + Remedy(w));
   }
 }
@@ -164,7 +190,7 @@ void CheckWrittenFiles(CheckReport& report, const BoardView& view) {
   if (!view.config) return;
   CheckPathList(report, *view.config);
   if (view.settings) {
-    CheckUploadDirectory(report, *view.settings);
+    CheckUploadDirectory(report, *view.settings, view.config->private_uploads);
     CheckTextLog(report, *view.config, *view.settings);
   }
   CheckSystemLog(report, *view.config);

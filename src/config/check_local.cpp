@@ -7,10 +7,7 @@
 namespace tarvik {
 
 bool LocalCallerSet() {
-  for (const std::string& entry : EnvironmentStrings()) {
-    if (entry == "LOCAL=Y") return true;
-  }
-  return false;
+  return EnvironmentHolds("LOCAL=Y");
 }
 
 void CheckLocal() {

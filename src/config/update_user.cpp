@@ -14,7 +14,7 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view kCallerFile = kExitInfoFile;
-constexpr const char* kNewCallerFile = "ExitInfo.$$$";
+constexpr std::string_view kNewCallerFile = kNewExitInfoFile;
 
 // A stray new record left by a killed run is removed first, so that not even a read-only
 // one can stand in the way.

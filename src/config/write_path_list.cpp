@@ -38,7 +38,9 @@ void WritePathList() {
   std::string list;
   AreaRecord area;
   while (NextArea(areas, area)) {
-    if (AreaPermitted(area, g_run.Caller)) list += PathListLine(area.AreaPath());
+    if (AreaPermitted(area, g_run.Caller) && PathListTakes(area.AreaPath())) {
+      list += PathListLine(area.AreaPath());
+    }
   }
   areas.Close();
   WriteWholeFile(g_run.PathListFile, list);

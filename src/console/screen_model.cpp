@@ -10,6 +10,10 @@ ScreenModel::ScreenModel(int columns, int rows)
 }
 
 void ScreenModel::Resize(int columns, int rows) {
+  if (columns == columns_ && rows == rows_) {
+    ResetWindow();
+    return;
+  }
   std::vector<Cell> cells(static_cast<std::size_t>(columns * rows));
   for (int y = 0; y < std::min(rows, rows_); ++y) {
     for (int x = 0; x < std::min(columns, columns_); ++x) {

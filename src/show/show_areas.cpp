@@ -9,12 +9,6 @@ namespace tarvik {
 
 namespace {
 
-std::string FlagBytes(const std::array<uint8_t, 4>& flags) {
-  std::string text;
-  for (uint8_t f : flags) text += (text.empty() ? "" : " ") + std::to_string(f);
-  return text;
-}
-
 std::string Range(std::size_t first, std::size_t last) {
   return first == last ? "record " + std::to_string(first)
                        : "records " + std::to_string(first) + " to " + std::to_string(last);
@@ -22,7 +16,7 @@ std::string Range(std::size_t first, std::size_t last) {
 
 void ShowArea(const AreaRecord& area, std::size_t number, ShownFile& out) {
   out.Add("area " + std::to_string(number) + ": directory " + Quoted(area.AreaPath()) + ", level " +
-          std::to_string(area.AreaSecurity()) + ", flag bytes " + FlagBytes(area.AreaFlags()) +
+          std::to_string(area.AreaSecurity()) + ", flag bytes " + FlagBytesText(area.AreaFlags()) +
           ", name " + Quoted(area.AreaName()));
   const auto& bytes = area.bytes();
   std::string which = "area " + std::to_string(number) + ": ";

@@ -41,12 +41,6 @@ std::string Name(const CallerRecord& caller, ShownFile& out) {
   return Quoted(caller.UserName());
 }
 
-std::string Flags(const std::array<uint8_t, 4>& flags) {
-  std::string text;
-  for (uint8_t f : flags) text += (text.empty() ? "" : " ") + std::to_string(f);
-  return text;
-}
-
 std::string LoginTime(int32_t seconds) {
   std::string text = std::to_string(seconds) + " s";
   if (seconds < 0 || seconds > kSecondsPerDay) return text + " (no time of day)";
@@ -85,7 +79,7 @@ void ShowCallerRecord(std::span<const uint8_t> file, ShownFile& out) {
   std::copy_n(file.begin(), CallerRecord::kSize, caller.bytes().begin());
   Field(out, CallerRecord::kBaudRateAt, "speed", Speed(caller));
   Field(out, CallerRecord::kUserNameAt, "name", Name(caller, out));
-  Field(out, CallerRecord::kUserFlagsAt, "flag bytes", Flags(caller.UserFlags()));
+  Field(out, CallerRecord::kUserFlagsAt, "flag bytes", FlagBytesText(caller.UserFlags()));
   Field(out, CallerRecord::kSecurityLevelAt, "security level",
         std::to_string(caller.SecurityLevel()));
   Field(out, CallerRecord::kTotalUploadFilesAt, "files uploaded",

@@ -31,7 +31,19 @@ std::string Escaped(std::string_view bytes) {
 }
 
 std::string Quoted(std::string_view bytes) {
-  return "\"" + Escaped(bytes) + "\"";
+  std::string out(1, '"');
+  out += Escaped(bytes);
+  out += '"';
+  return out;
+}
+
+std::string FlagBytesText(const std::array<uint8_t, 4>& flags) {
+  std::string text;
+  for (uint8_t f : flags) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(f);
+  }
+  return text;
 }
 
 std::string ShortFileText(std::size_t bytes) {

@@ -3,7 +3,9 @@
 // so a hostile caller's text can neither steer the terminal nor forge a line.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,9 @@ namespace tarvik {
 std::string Quoted(std::string_view bytes);
 // The same without the quotes, for a file name given on the command line.
 std::string Escaped(std::string_view bytes);
+
+// Four flag bytes as the numbers they are (levels, not bits): "0 12 0 255".
+std::string FlagBytesText(const std::array<uint8_t, 4>& flags);
 
 // A file too short for what it should hold: "empty", or "only N bytes".
 std::string ShortFileText(std::size_t bytes);

@@ -1,5 +1,6 @@
 #include "tarvik/exit_handler.h"
 
+#include "board/file_names.h"
 #include "console/console.h"
 #include "run/run_state.h"
 #include "util/text_file_append.h"
@@ -18,13 +19,12 @@ std::string HexWord(uint16_t value) {
 
 namespace {
 
-constexpr const char* kErrorLog = "Errors.Dat";
 
 // The failure's lines go in one write under the log's lock; a log this run created and could
 // not write is removed again, so the next failure still starts it with its header.
 void AppendToErrorLog(const RunEnding& ending) {
   TextAppender log;
-  if (DosError err = TextAppender::Open(kErrorLog, WhenMissing::kCreate, &log); err != kDosOk)
+  if (DosError err = TextAppender::Open(kErrorLogFile, WhenMissing::kCreate, &log); err != kDosOk)
     Fail(err);
   if (log.was_empty()) {
     log.WriteLine("The following Error Codes and Addresses were generated!");
@@ -35,7 +35,8 @@ void AppendToErrorLog(const RunEnding& ending) {
                 HexWord(ending.address.segment) + ":" + HexWord(ending.address.offset));
   log.WriteLine(g_run.CurrentProcedure.str());
   if (DosError err = log.Commit(); err != kDosOk) {
-    if (log.created()) static_cast<void>(DeleteFile(kErrorLog));  // the failure to report is err
+    // The failure to report is err.
+    if (log.created()) static_cast<void>(DeleteFile(kErrorLogFile));
     Fail(err);
   }
   log.Close();

@@ -15,6 +15,7 @@
 #include "run/exit_chain.h"
 #include "run/run_state.h"
 #include "tarvik/exit_handler.h"
+#include "tarvik/unlisted_uploads.h"
 #include "transfer/run_bimodem.h"
 #include "translog/transfer_log.h"
 #include "util/run_end.h"
@@ -48,7 +49,7 @@ void RunSteps() {
   if (DeferredTermination() == 0) {
     PromptForDescription();
   } else {
-    ListUndescribedUploads();
+    ListUnlistedUploads();
   }
 }
 
@@ -62,6 +63,7 @@ int RunTarvik(const std::vector<std::string>& params) {
     // A wait for another node's lock ends on SIGTERM or SIGHUP as a screen operation does.
     SetLockWaitEnding([] { ConsoleWrite(""); });
     g_run.CurrentProcedure = tags::kProgram;
+    InstallUnlistedUploadsListing();
     InstallExitHandler();
     RunSteps();
   } catch (const PlannedStop&) {

@@ -95,6 +95,22 @@ std::string CleanLineText(std::string_view s) {
   return out;
 }
 
+std::string EscapedControls(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : s) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= ' ' && byte != 0x7F) {
+      out.push_back(c);
+      continue;
+    }
+    out += "\\x";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0xF]);
+  }
+  return out;
+}
+
 std::string ShortenName(std::string_view name) {
   std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return std::string(name.substr(0, kDosNameWidth));

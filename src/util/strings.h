@@ -34,6 +34,10 @@ std::string UpperCase(std::string_view s);
 // and 0x1A (the end mark) each become a space, so it can neither end nor forge a line.
 std::string CleanLineText(std::string_view s);
 
+// Text to be shown as it is to a person on a terminal: each control character (below 32, and
+// DEL) written as \xHH, so that none reaches the terminal raw.
+std::string EscapedControls(std::string_view s);
+
 // The widths of a DOS name in 8.3 form: the name, and the extension after its dot.
 inline constexpr std::size_t kDosNameWidth = 8;
 inline constexpr std::size_t kDosExtensionWidth = 3;

@@ -1,5 +1,6 @@
 #include "zmodem/session.h"
 
+#include "board/node_files.h"
 #include "board/transfer_lists.h"
 #include "board/transfer_log_record.h"
 #include "platform/files/dos_path.h"
@@ -39,6 +40,17 @@ const char* const kMenu =
     "\r\n"
     "U) Upload files   D) Download files   Q) Quit\r\n"
     "Your choice: ";
+
+// Every file the door or this program reads or writes, for the upload directory to keep their
+// names: the node's own, the transfer log and the configuration on the command line, the path
+// list, the text log and the system log.
+std::vector<std::string> OwnFiles(const SessionSetup& setup) {
+  std::vector<std::string> files(kNodeFiles.begin(), kNodeFiles.end());
+  files.insert(files.end(), {setup.request.log_name, setup.request.config_file,
+                             setup.settings.path_list_file, setup.text_log_file,
+                             setup.settings.system_log_file});
+  return files;
+}
 
 std::string MinutesText(steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::minutes>(deadline - steady_clock::now());
@@ -371,10 +383,7 @@ void Session::Upload(Protocol p) {
   }
   Say(std::string("Start your ") + ProtocolName(p) + " upload now." +
       (p == Protocol::kKermit ? "\r\n" : " (Ctrl-X five times cancels.)\r\n"));
-  upload_dir_ = {setup_.upload_directory, dir.host, BoardListingNames()};
-  // The transfer program's text log may lie there too; the door appends to it.
-  if (auto log = TextLogNameIn(setup_.text_log_file, dir.host))
-    upload_dir_.reserved.push_back(*log);
+  upload_dir_ = UploadDirectoryFor(setup_.upload_directory, dir.host, OwnFiles(setup_));
   std::string outcome;
   std::size_t settled = 0;
   ReportFollower follower(p);

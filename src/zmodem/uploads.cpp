@@ -35,7 +35,9 @@ std::optional<std::string> FreeName(const std::string& wanted, const UploadDirec
   std::string existing = ResolveDosPath(dir.dos + "\\" + wanted).host;
   bool ours = std::find(stored.begin(), stored.end(), existing) != stored.end();
   bool board_file =
-      std::find(dir.reserved.begin(), dir.reserved.end(), wanted) != dir.reserved.end();
+      std::find(dir.reserved.begin(), dir.reserved.end(), wanted) != dir.reserved.end() ||
+      std::any_of(dir.reserved_files.begin(), dir.reserved_files.end(),
+                  [&](const std::string& own) { return SameHostFile(existing, own); });
   if (!ours && !board_file) return std::nullopt;
   for (int n = 1; n <= kMostAlternatives; ++n) {
     std::string alternative = NumberedDosName(wanted, n);
@@ -94,14 +96,15 @@ std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
   return files;
 }
 
-std::optional<std::string> TextLogNameIn(const std::string& text_log, const std::string& dir_host) {
-  if (text_log.empty()) return std::nullopt;
-  ResolvedPath log = ResolveDosPath(text_log);
-  std::size_t slash = log.host.find_last_of('/');
-  if (log.drive_unmapped || slash == std::string::npos) return std::nullopt;
+std::optional<std::string> OwnFileNameIn(const std::string& dos_path, const std::string& dir_host) {
+  if (dos_path.empty()) return std::nullopt;
+  ResolvedPath file = ResolveDosPath(dos_path);
+  if (file.drive_unmapped) return std::nullopt;
+  std::size_t slash = file.host.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : file.host.substr(0, slash);
   // The same directory by another way (a link, another letter case) is still the same.
-  if (!SameHostFile(slash == 0 ? "/" : log.host.substr(0, slash), dir_host)) return std::nullopt;
-  return DosNameFor(log.host.substr(slash + 1));
+  if (!SameHostFile(folder.empty() ? "/" : folder, dir_host)) return std::nullopt;
+  return DosNameFor(file.host.substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
 std::vector<std::string> BoardListingNames() {
@@ -109,6 +112,19 @@ std::vector<std::string> BoardListingNames() {
   std::vector<std::string> names;
   for (std::string_view name : kListingFiles) names.push_back(UpperCase(name));
   return names;
+}
+
+UploadDirectory UploadDirectoryFor(const std::string& dos, const std::string& host,
+                                   const std::vector<std::string>& own_files) {
+  UploadDirectory dir{dos, host, BoardListingNames(), {}};
+  for (const std::string& own : own_files) {
+    if (std::optional<std::string> name = OwnFileNameIn(own, host)) dir.reserved.push_back(*name);
+    ResolvedPath where = ResolveDosPath(own);
+    if (!own.empty() && !where.drive_unmapped && LookupHostFile(where.host)) {
+      dir.reserved_files.push_back(where.host);
+    }
+  }
+  return dir;
 }
 
 FiledFile FileUpload(const ReceivedFile& file, const UploadDirectory& dir,

@@ -32,9 +32,10 @@ void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* report
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
                                        const std::vector<ReportedFile>& reported, bool whole_run);
 
-// The DOS name the transfer program's text log (a DOS path; empty: none) has in the upload
-// directory, however its directory is reached; nothing when it lies elsewhere.
-std::optional<std::string> TextLogNameIn(const std::string& text_log, const std::string& dir_host);
+// The DOS name a file of the board's or the node's (a DOS path, a relative one in the working
+// directory; empty: none) has in the directory `dir_host`, however that directory is reached;
+// nothing when it lies elsewhere.
+std::optional<std::string> OwnFileNameIn(const std::string& dos_path, const std::string& dir_host);
 
 struct FiledFile {
   std::string dos_path;
@@ -44,13 +45,24 @@ struct FiledFile {
 struct UploadDirectory {
   std::string dos;   // as the configuration names it
   std::string host;  // where it is
-  // DOS names the board keeps for files of its own there (its listings, a text log): an upload
-  // never takes one, even while it does not exist yet, and gets a numbered name instead.
+  // DOS names the board and the node keep for files of their own there (its listings, the
+  // logs, the caller's record, ...): an upload never takes one, even while it does not exist
+  // yet, and gets a numbered name instead.
   std::vector<std::string> reserved;
+  // Host paths of those files that exist, wherever they lie: a name there that leads to one of
+  // them, whatever it is called, is that file's and not the caller's.
+  std::vector<std::string> reserved_files;
 };
 
 // The board's listing files, which live in the upload directory.
 std::vector<std::string> BoardListingNames();
+
+// The upload directory as every upload is filed into it, whatever the protocol: the listings'
+// names reserved, and the names of `own_files` (DOS paths of the files the door and
+// tarvik-zmodem read or write: the node's, the logs, the path list, the configuration) that lie
+// in it.
+UploadDirectory UploadDirectoryFor(const std::string& dos, const std::string& host,
+                                   const std::vector<std::string>& own_files);
 
 // Files one received file. `stored` holds the host paths this session has filed so far: a
 // name taken by one of them gets a numbered alternative instead of being a duplicate.

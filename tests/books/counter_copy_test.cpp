@@ -22,8 +22,8 @@ class StringOut final : public CopyOut {
 // Hands the listing over `block` new bytes at a time, as the door reads it, the unfinished
 // line of each call handed in again with the next bytes.
 std::string CopyInBlocks(std::string_view listing, const std::vector<std::string>& names,
-                         std::size_t block) {
-  CounterCopy copy(names);
+                         std::size_t block, std::size_t longest_judged = kLongestJudgedLine) {
+  CounterCopy copy(names, longest_judged);
   StringOut out;
   std::string held;
   for (std::size_t at = 0;;) {
@@ -39,10 +39,15 @@ std::string CopyInBlocks(std::string_view listing, const std::vector<std::string
 
 constexpr std::size_t kBlocks[] = {1, 2, 3, 5, 16, 63, 64, 65, 100, 4096};
 
+// Also with lines longer than a small judged length, which then hold a long line's every way
+// of going on and ending across blocks.
 void ExpectSameAsReference(std::string_view listing, const std::vector<std::string>& names) {
-  std::string expected = test::RaisedByReference(listing, names);
-  for (std::size_t block : kBlocks) {
-    ASSERT_EQ(CopyInBlocks(listing, names, block), expected) << "blocks of " << block;
+  for (std::size_t longest : {kLongestJudgedLine, std::size_t{20}}) {
+    std::string expected = test::RaisedByReference(listing, names, longest);
+    for (std::size_t block : kBlocks) {
+      ASSERT_EQ(CopyInBlocks(listing, names, block, longest), expected)
+          << "blocks of " << block << ", lines judged by " << longest << " bytes";
+    }
   }
 }
 
@@ -74,6 +79,10 @@ TEST(CounterCopyTest, EqualsTheLineByLineRuleOnTrickyListings) {
       {"line longer than any block",
        filler + "FOO.ZIP      [4] " + longer_than_blocks + "\r\n" + longer_than_blocks + "\n" +
            filler,
+       {"FOO.ZIP"}},
+      {"end mark inside a long line",
+       filler + "FOO.ZIP      [4] " + longer_than_blocks + "\x1a" + filler, {"FOO.ZIP"}},
+      {"long last line without a line end", filler + "FOO.ZIP [4] " + longer_than_blocks,
        {"FOO.ZIP"}},
       {"matching lines throughout", Lines(70, "FOO.ZIP      [9] x\r\nFOO.ZIP\n"), {"FOO.ZIP"}},
       {"names that are prefixes of each other",

@@ -3,27 +3,36 @@
 // before it left it, each line written back with CR LF, the end mark and all after it kept.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "books/counter_copy.h"
 #include "books/counter_rule.h"
 
 namespace tarvik::test {
 
+// A line longer than `longest_judged` is judged by its head of that length, the rest of it
+// following unchanged.
 inline std::string RaisedByReference(std::string_view listing,
-                                     const std::vector<std::string>& names) {
+                                     const std::vector<std::string>& names,
+                                     std::size_t longest_judged = kLongestJudgedLine) {
   std::string out;
   std::size_t at = 0;
   while (at < listing.size() && listing[at] != '\x1a') {
     std::size_t end = listing.find_first_of("\r\n\x1a", at);
     if (end == std::string_view::npos) end = listing.size();
-    std::string line(listing.substr(at, end - at));
+    std::string line(listing.substr(at, std::min(end - at, longest_judged)));
     for (const std::string& name : names) {
       if (line.starts_with(name)) line = RaiseCounter(line);
     }
-    out += line + "\r\n";
+    out += line;
+    if (end - at > longest_judged) {
+      out += listing.substr(at + longest_judged, end - at - longest_judged);
+    }
+    out += "\r\n";
     at = end;
     if (at < listing.size() && listing[at] == '\r') ++at;
     else if (at < listing.size() && listing[at] == '\n') { ++at; continue; }

@@ -31,9 +31,11 @@ class PromptTest : public BooksStepTest {
   }
   ~PromptTest() override { SystemFossil().ReleaseAll(); }
 
+  // As the upload step leaves it: a file on disk was credited.
   void Upload(const std::string& name, const std::string& description = "", bool on_disk = true) {
     if (on_disk) dir.Write("UP/" + name, std::string(1536, 'x'));
     AddUpload("C:\\UP\\" + name, description);
+    g_run.Uploads[g_run.UploadCount - 1].Credited = on_disk;
   }
 
   // Runs the step while `caller` plays the caller's side on the line.
@@ -147,6 +149,7 @@ TEST_F(PromptTest, CallerWhoHangsUpBeforeEnterGetsTheUploadsListedUndescribed) {
   Upload("FOO.ZIP");
   Upload("MINE.ZIP", "/");
   g_run.Uploads[1].Description = "";
+  g_run.Uploads[1].Private = true;
   g_run.Uploads[1].Listed = true;
   StepOutcome outcome = RunWithCaller([](CallerLine& l) {
     ASSERT_TRUE(l.ReadUntil("Continue: "));

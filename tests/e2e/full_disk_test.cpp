@@ -3,9 +3,7 @@
 // line is torn, Errors.Dat records the failure or is left as it was, and once there is room
 // again the next run books its session normally.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "support/board_state.h"
+#include "support/tmpfs_over.h"
 
 namespace tarvik::test {
 namespace {
@@ -34,40 +33,6 @@ void PadSharedFiles(SharedBoard& shared) {
   pad("BIMODEM/BIMODEM.LOG", "earlier line ");
   pad("LOGS/SYSTEM.LOG", "+ 12:00:00  board event ");
 }
-
-// A small tmpfs mounted over a directory for the life of the object, its contents kept.
-class TmpfsOver {
- public:
-  explicit TmpfsOver(const fs::path& dir) : dir_(dir) {
-    fs::path saved = dir.string() + ".saved";
-    fs::copy(dir, saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4m") == 0;
-    if (mounted_) {
-      fs::copy(saved, dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    }
-    fs::remove_all(saved);
-  }
-  ~TmpfsOver() {
-    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-  }
-  TmpfsOver(const TmpfsOver&) = delete;
-  TmpfsOver& operator=(const TmpfsOver&) = delete;
-  bool mounted() const { return mounted_; }
-  // Fills the file system up to `free_blocks` blocks left; returns the filler's path.
-  fs::path LeaveFree(unsigned long free_blocks) const {
-    fs::path filler = dir_ / "FILLER";
-    struct statvfs st {};
-    statvfs(dir_.c_str(), &st);
-    unsigned long long room = static_cast<unsigned long long>(st.f_bavail) * st.f_bsize;
-    unsigned long long keep = static_cast<unsigned long long>(free_blocks) * st.f_bsize;
-    WriteHostFile(filler.string(), std::string(room > keep ? room - keep : 0, 'f'));
-    return filler;
-  }
-
- private:
-  fs::path dir_;
-  bool mounted_ = false;
-};
 
 // Runs node 1 with each file it writes limited to `bytes` (a file over the limit is as a
 // full disk to the writer).

@@ -146,17 +146,6 @@ TEST(ManyNodes, EightDoorsOnAnSmbShareLoseNoLineAndNoCount) {
   SweepEightNodes(8, "SMB lock rules", DynamicTarvikBinary(), ShareRules("smb"));
 }
 
-// Every directory and file of the board readable and writable to every user; links (the
-// transfer program's) left alone.
-void OpenToEveryone(const std::filesystem::path& board) {
-  namespace fs = std::filesystem;
-  fs::permissions(board, fs::perms::all);
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(board)) {
-    if (entry.is_symlink()) continue;
-    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
-  }
-}
-
 // A download listing the door's user may only read (the board's other files are all writable
 // to it): on a local disk its counter is raised as ever, through a read-only descriptor; where
 // the share locks only files opened for writing, the counter step fails with the DOS number

@@ -23,4 +23,13 @@ std::optional<std::vector<std::string>> DoorUserLauncher(std::string* why) {
   return launcher;
 }
 
+void OpenToEveryone(const std::filesystem::path& tree) {
+  namespace fs = std::filesystem;
+  fs::permissions(tree, fs::perms::all);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree)) {
+    if (entry.is_symlink()) continue;
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
+  }
+}
+
 }  // namespace tarvik::test

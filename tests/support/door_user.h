@@ -2,6 +2,7 @@
 // what the door may not touch runs the door as the unprivileged user instead.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,5 +14,9 @@ namespace tarvik::test {
 // programs lie in a folder closed to other users (a clone in a private folder); the reason
 // is then in *why.
 std::optional<std::vector<std::string>> DoorUserLauncher(std::string* why);
+
+// Opens a tree to every user (directories 0777, files 0666, links left alone), so that the
+// unprivileged user may do there what the door's user does on a board.
+void OpenToEveryone(const std::filesystem::path& tree);
 
 }  // namespace tarvik::test

@@ -2,11 +2,18 @@
 // writing the configuration file the door and tarvik-zmodem read.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "board/bimodem_fields.h"
+#include "support/door_user.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs_over.h"
 #include "util/record_file.h"
 
 namespace tarvik::test {
@@ -49,6 +56,7 @@ class WriteConfig : public ::testing::Test {
 
 TEST_F(WriteConfig, WritesWhatTheDoorReadsAndKeepsTheRestOfAnExistingFile) {
   std::filesystem::create_directories(board.path() / "bimodem");
+  std::filesystem::create_directories(board.path() / "up");
   ProcessResult r = Write("C:\\UP\\", "C:\\BIMODEM\\BIMODEM.LOG");
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(r.output,
@@ -85,6 +93,160 @@ TEST_F(WriteConfig, RefusesValuesTheDoorWouldReadOtherwise) {
     EXPECT_NE(r.output.find("tarvik-zmodem: "), std::string::npos) << r.output;
   }
   EXPECT_EQ(board.Read("BIMODEM/BIMODEM.CFG"), std::string(300, 'z'));
+}
+
+// What is in a folder: a failed write leaves no scratch file behind.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class WriteConfigRefusal : public WriteConfig {
+ protected:
+  ProcessResult WriteAs(const std::vector<std::string>& as, const std::string& file,
+                        const std::string& upload = "C:\\UP") {
+    ProcessOptions options;
+    options.cwd = board.str();
+    options.env["TARVIK_DRIVE_C"] = board.str();
+    options.env["TARVIK_DRIVE_D"] = std::nullopt;
+    options.timeout_seconds = 20;
+    std::vector<std::string> argv = as;
+    argv.insert(argv.end(), {kProgram, "--write-config", file, upload, ""});
+    return RunProcess(argv, options);
+  }
+};
+
+// A scratch name planted beside the file leads the write nowhere: the scratch file is made
+// under a name of its own, and the planted link and the file it leads to stay as they were.
+TEST_F(WriteConfigRefusal, APlantedScratchNameIsNotFollowed) {
+  TempDir outside;
+  outside.Write("victim", "keep me");
+  std::filesystem::create_directories(board.path() / "BIMODEM");
+  for (const char* planted : {"BIMODEM.CFG~", "BIMODEM.CFG.tmp", ".BIMODEM.CFG"}) {
+    std::filesystem::create_symlink(outside / "victim", board.path() / "BIMODEM" / planted);
+  }
+  ProcessResult r = WriteAs({}, "C:\\BIMODEM\\BIMODEM.CFG");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(outside.Read("victim"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_regular_file(
+      std::filesystem::symlink_status(board.path() / "BIMODEM" / "BIMODEM.CFG")));
+  EXPECT_EQ(DoorReads().upload_directory, "C:\\UP");
+  EXPECT_EQ(NamesIn(board.path() / "BIMODEM"),
+            (std::vector<std::string>{".BIMODEM.CFG", "BIMODEM.CFG", "BIMODEM.CFG.tmp",
+                                      "BIMODEM.CFG~"}));
+}
+
+// Each FILE it must not write is refused with its cause, shown without a raw control
+// character, and without a wait; the file (or what stands there) stays as it was, and no
+// scratch file is left.
+TEST_F(WriteConfigRefusal, EachRefusalNamesItsCauseAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  outside.Write("shared.cfg", std::string(281, 's'));
+  fs::create_directories(board.path() / "BIMODEM");
+  fs::create_symlink(outside / "shared.cfg", board.path() / "BIMODEM" / "LINKED.CFG");
+  ASSERT_EQ(mkfifo((board / "BIMODEM/FIFO.CFG").c_str(), 0666), 0);
+  fs::create_directories(board.path() / "BIMODEM" / "FOLDER.CFG");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "tarvik-zmodem: FILE is empty"},
+      {"a folder", "C:\\BIMODEM\\", "tarvik-zmodem: C:\\BIMODEM\\ names a folder, not a file"},
+      {"a directory's name", "C:\\BIMODEM\\FOLDER.CFG", "FOLDER.CFG: a directory, not a file"},
+      {"a FIFO", "C:\\BIMODEM\\FIFO.CFG", "FIFO.CFG: a FIFO, not a file"},
+      {"a symbolic link", "C:\\BIMODEM\\LINKED.CFG",
+       "LINKED.CFG: a symbolic link to " + (outside / "shared.cfg") + ", not replaced"},
+      {"a drive not mapped", "D:\\BIMODEM.CFG",
+       "D:\\BIMODEM.CFG: drive D: is not mapped (set TARVIK_DRIVE_D to its folder)"},
+      {"a folder missing", "C:\\NOPE\\BIMODEM.CFG",
+       "C:\\NOPE\\BIMODEM.CFG: its folder C:\\NOPE\\ does not exist"},
+      {"a control character", "C:\\BIMODEM\\\x1b]0;X\x07.CFG",
+       "FILE holds a control character: C:\\BIMODEM\\\\x1b]0;X\\x07.CFG"},
+  };
+  std::vector<std::string> names = NamesIn(board.path() / "BIMODEM");
+  std::vector<std::string> here = NamesIn(board.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessResult r = WriteAs({}, c.file);
+    EXPECT_EQ(r.exit_code, 104) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find_first_of("\x1b\x07"), std::string::npos) << "a raw control character";
+    EXPECT_EQ(NamesIn(board.path() / "BIMODEM"), names);
+    EXPECT_EQ(NamesIn(board.path()), here);
+  }
+  EXPECT_TRUE(fs::is_symlink(board.path() / "BIMODEM" / "LINKED.CFG"));
+  EXPECT_EQ(outside.Read("shared.cfg"), std::string(281, 's'));
+  // A value with control characters is refused and shown escaped as well.
+  ProcessResult value = WriteAs({}, "C:\\BIMODEM\\NEW.CFG", "C:\\L\x1b]0;X\x07OG");
+  EXPECT_EQ(value.exit_code, 104);
+  EXPECT_NE(value.output.find("C:\\L\\x1b]0;X\\x07OG"), std::string::npos) << value.output;
+  EXPECT_EQ(value.output.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// A disk that is full, a file or folder the user may not write: nothing is written, no scratch
+// file stays, and the cause is named.
+TEST_F(WriteConfigRefusal, AFailedWriteRemovesTheScratchFileAndNamesTheCause) {
+  namespace fs = std::filesystem;
+  fs::create_directories(board.path() / "BIMODEM");
+  const std::string old(400, 'o');
+  board.Write("BIMODEM/BIMODEM.CFG", old);
+  {
+    TmpfsOver disk(board.path() / "BIMODEM", "64k");
+    if (disk.mounted()) {
+      SCOPED_TRACE("a full disk");
+      disk.LeaveFree(0);
+      std::vector<std::string> names = NamesIn(board.path() / "BIMODEM");
+      ProcessResult r = WriteAs({}, "C:\\BIMODEM\\BIMODEM.CFG");
+      EXPECT_EQ(r.exit_code, 104);
+      EXPECT_NE(r.output.find("cannot write C:\\BIMODEM\\BIMODEM.CFG: the disk is full"),
+                std::string::npos)
+          << r.output;
+      EXPECT_EQ(NamesIn(board.path() / "BIMODEM"), names);
+      EXPECT_EQ(board.Read("BIMODEM/BIMODEM.CFG"), old);
+    }
+  }
+  std::string why;
+  std::optional<std::vector<std::string>> as = DoorUserLauncher(&why);
+  if (!as) GTEST_SKIP() << why;
+  OpenToEveryone(board.path());
+  fs::permissions(board.path() / "BIMODEM" / "BIMODEM.CFG", fs::perms(0444));
+  ProcessResult file = WriteAs(*as, "C:\\BIMODEM\\BIMODEM.CFG");
+  EXPECT_EQ(file.exit_code, 104);
+  EXPECT_NE(file.output.find("C:\\BIMODEM\\BIMODEM.CFG: not writable"), std::string::npos)
+      << file.output;
+  fs::permissions(board.path() / "BIMODEM" / "BIMODEM.CFG", fs::perms(0666));
+  fs::permissions(board.path() / "BIMODEM", fs::perms(0555));
+  ProcessResult folder = WriteAs(*as, "C:\\BIMODEM\\BIMODEM.CFG");
+  fs::permissions(board.path() / "BIMODEM", fs::perms::all);
+  EXPECT_EQ(folder.exit_code, 104);
+  EXPECT_NE(folder.output.find("cannot write C:\\BIMODEM\\BIMODEM.CFG: its folder is not writable"),
+            std::string::npos)
+      << folder.output;
+  EXPECT_EQ(NamesIn(board.path() / "BIMODEM"), std::vector<std::string>{"BIMODEM.CFG"});
+  EXPECT_EQ(board.Read("BIMODEM/BIMODEM.CFG"), old);
+}
+
+// The file is written all the same, but the operator hears that no caller can upload yet.
+TEST_F(WriteConfigRefusal, AMissingUploadDirectoryIsWarnedOf) {
+  std::filesystem::create_directories(board.path() / "BIMODEM");
+  for (const auto& [upload, said] :
+       {std::pair<std::string, std::string>{"C:\\UP", "the upload directory C:\\UP does not exist"},
+        {"D:\\UP", "the upload directory D:\\UP is on a drive that is not mapped"}}) {
+    ProcessResult r = WriteAs({}, "C:\\BIMODEM\\BIMODEM.CFG", upload);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("tarvik-zmodem: warning: " + said), std::string::npos) << r.output;
+    EXPECT_EQ(DoorReads().upload_directory, upload);
+  }
+  std::filesystem::create_directories(board.path() / "UP");
+  ProcessResult quiet = WriteAs({}, "C:\\BIMODEM\\BIMODEM.CFG");
+  EXPECT_EQ(quiet.output.find("warning"), std::string::npos) << quiet.output;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/files/host_replace.h"
 #include "platform/host/file_errno.h"
 #include "platform/host/host_path.h"
+#include "platform/host/regular_file.h"
 
 namespace tarvik {
 
@@ -82,13 +83,8 @@ DosError File::Open(std::string_view dos_path, OpenMode mode, File* out) {
   }
   if (int injected = InjectedFault(FileOp::kOpen, p.host))
     return DosErrorFromErrno(injected, p.host);
-  int fd = ::open(p.host.c_str(), flags, 0666);
+  int fd = OpenRegularFile(p.host, flags);
   if (fd < 0) return DosErrorFromErrno(errno, p.host);
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kDosAccessDenied;
-  }
   out->fd_ = fd;
   out->host_path_ = p.host;
   return kDosOk;
@@ -114,21 +110,20 @@ DosError File::OpenRegularForReading(std::string_view dos_path, File* out, FileT
   ResolvedPath p = ResolveDosPath(dos_path);
   if (p.drive_unmapped) return kDosPathNotFound;
   if (dos_path.empty()) return kDosFileNotFound;
+  // Looked at first only to name what is there; the open below refuses it again, should it
+  // have been put in the file's place meanwhile.
   struct stat st {};
   if (::stat(p.host.c_str(), &st) != 0) return DosErrorFromErrno(errno, p.host);
   *type = TypeOf(st.st_mode);
   if (*type != FileType::kRegular) return kDosAccessDenied;
   if (int injected = InjectedFault(FileOp::kOpen, p.host))
     return DosErrorFromErrno(injected, p.host);
-  // Non-blocking, and never a controlling terminal: the path may have been replaced by
-  // something else since it was looked at.
-  int fd = ::open(p.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return DosErrorFromErrno(errno, p.host);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *type = TypeOf(st.st_mode);
-    ::close(fd);
+  int fd = OpenRegularFile(p.host, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && NotARegularFile(errno)) {
+    *type = FileType::kOther;
     return kDosAccessDenied;
   }
+  if (fd < 0) return DosErrorFromErrno(errno, p.host);
   out->fd_ = fd;
   out->host_path_ = p.host;
   return kDosOk;

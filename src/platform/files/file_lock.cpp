@@ -20,6 +20,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_fault.h"
 #include "platform/host/file_errno.h"
+#include "platform/host/regular_file.h"
 #include "platform/os/run_signal_set.h"
 #include "platform/os/signals.h"
 
@@ -132,8 +133,8 @@ bool IdentityOf(int fd, FileIdentity* id) {
 int CheckStillNamed(const std::string& host, int locked) {
   FileIdentity held, named;
   if (!IdentityOf(locked, &held)) return errno;
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? -1 : errno;
+  int fd = OpenRegularFile(host, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR || NotARegularFile(errno) ? -1 : errno;
   bool known = IdentityOf(fd, &named);
   int identity_errno = errno;
   ::close(fd);
@@ -150,9 +151,9 @@ int OpenOrCreate(const std::string& host, int flags, WhenMissing missing, bool* 
       errno = injected;
       return -1;
     }
-    int fd = ::open(host.c_str(), flags);
+    int fd = OpenRegularFile(host, flags);
     if (fd >= 0 || errno != ENOENT || missing == WhenMissing::kFail) return fd;
-    fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    fd = OpenRegularFile(host, flags | O_CREAT | O_EXCL);
     if (fd >= 0) {
       *created = true;
       return fd;
@@ -192,9 +193,6 @@ DosError File::OpenLocked(std::string_view dos_path, OpenMode mode, WhenMissing 
     File file;
     file.fd_ = fd;
     file.host_path_ = p.host;
-    struct stat held {};
-    if (fstat(fd, &held) != 0) return DosErrorFromErrno(errno, p.host);
-    if (S_ISDIR(held.st_mode)) return kDosAccessDenied;
     if (int lock_errno = LockExclusive(fd); lock_errno != 0) {
       return lock_errno == ETIMEDOUT ? kDosLockViolation : DosErrorFromErrno(lock_errno, p.host);
     }

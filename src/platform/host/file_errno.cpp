@@ -23,6 +23,7 @@ DosError DosErrorFromErrno(int posix_error, const std::string& host) {
     case EROFS:
     case ETXTBSY:
     case EEXIST:
+    case ENXIO:  // a FIFO, device or socket where a file was expected (regular_file.h)
       return kDosAccessDenied;
     case EBADF:
       return kDosInvalidHandle;

@@ -4,20 +4,49 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 
+#include "platform/host/regular_file.h"
+
 namespace tarvik {
+
+namespace {
+
+// Terminals by their device numbers: the console and virtual terminals (4), the controlling
+// terminal and the pseudo-terminal master (5), pseudo-terminal slaves (136 to 143), serial
+// ports (4 too, from 64 up).
+bool IsTerminalDevice(dev_t device) {
+  unsigned int kind = major(device);
+  return kind == 4 || kind == 5 || (kind >= 136 && kind <= 143);
+}
+
+std::string OtherKind(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) && IsTerminalDevice(st.st_rdev)) return "a terminal";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "not a file";
+}
+
+}  // namespace
 
 HostEntry InspectHost(const std::string& host) {
   HostEntry e;
   struct stat st {};
-  if (stat(host.c_str(), &st) != 0) return e;
+  if (stat(host.c_str(), &st) != 0) {
+    e.loops = errno == ELOOP;
+    return e;
+  }
   e.exists = true;
   e.is_directory = S_ISDIR(st.st_mode);
   e.is_char_device = S_ISCHR(st.st_mode);
+  e.is_regular = S_ISREG(st.st_mode);
+  if (!e.is_regular && !e.is_directory) e.other_kind = OtherKind(st);
   e.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
   e.readable = access(host.c_str(), R_OK) == 0;
   e.writable = access(host.c_str(), W_OK) == 0;
@@ -26,7 +55,7 @@ HostEntry InspectHost(const std::string& host) {
 }
 
 ProgramFormat ReadProgramFormat(const std::string& host) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = OpenRegularFile(host, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ProgramFormat::kUnreadable;
   std::array<unsigned char, 4> head{};
   ssize_t got = read(fd, head.data(), head.size());

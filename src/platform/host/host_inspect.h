@@ -14,6 +14,12 @@ struct HostEntry {
   bool exists = false;
   bool is_directory = false;
   bool is_char_device = false;
+  bool is_regular = false;
+  // What it is when it is neither a regular file nor a directory: "a FIFO", "a terminal",
+  // "a device", "a socket"; told from its type and device number alone, nothing is opened.
+  std::string other_kind;
+  // Not there because its path leads round through symbolic links.
+  bool loops = false;
   uint64_t size = 0;
   // For the real user, as the door runs.
   bool readable = false;

@@ -6,10 +6,11 @@ extern char** environ;
 
 namespace tarvik {
 
-std::vector<std::string> EnvironmentStrings() {
-  std::vector<std::string> out;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) out.emplace_back(*e);
-  return out;
+bool EnvironmentHolds(std::string_view entry) {
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    if (*e == entry) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> GetEnv(const std::string& name) {

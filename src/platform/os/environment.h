@@ -3,11 +3,12 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace tarvik {
 
-std::vector<std::string> EnvironmentStrings();
+// Whether one of the environment's strings is exactly `entry` ("LOCAL=Y"), letter for letter.
+bool EnvironmentHolds(std::string_view entry);
 // The value of NAME, or nothing when it is not set.
 std::optional<std::string> GetEnv(const std::string& name);
 // Sets NAME for this process and the programs it starts.
