@@ -72,8 +72,10 @@ std::vector<std::string> HeldParts::Tidy() const {
   return removed;
 }
 
-bool HeldParts::Lend(const std::string& name, const std::string& dir) const {
+bool HeldParts::Lend(const std::string& name, uint64_t size, const std::string& dir) const {
   if (!enabled() || !PlainName(name)) return false;
+  std::optional<uint64_t> held = RegularFileSize(folder_ + "/" + name);
+  if (!held || *held >= size) return false;
   return MoveWithoutReplacing(folder_ + "/" + name, dir + "/" + name) == MoveResult::kMoved;
 }
 

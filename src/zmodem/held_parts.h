@@ -35,8 +35,10 @@ class HeldParts {
   // fit the total; the removed parts' names.
   std::vector<std::string> Tidy() const;
 
-  // Moves the caller's part of `name` (a plain name) into `dir`; true when there was one.
-  bool Lend(const std::string& name, const std::string& dir) const;
+  // Moves the caller's part of `name` (a plain name) into `dir` when it is shorter than the
+  // sender's file of `size` bytes (rz would start a longer part over without cutting it);
+  // true when it did.
+  bool Lend(const std::string& name, uint64_t size, const std::string& dir) const;
 
   // Keeps the cut-off file `host` as the caller's part of `name`, replacing an older part;
   // false when it cannot be kept (and it is removed).

@@ -388,7 +388,10 @@ void Session::Upload(Protocol p) {
   std::size_t settled = 0;
   ReportFollower follower(p);
   RelayLimits limits{deadline_, setup_.settings.idle, false};
+  std::vector<std::string> lent;  // names whose held part went to rz in this batch
   auto file_one = [&](const ReportedFile& reported, bool whole_run) {
+    bool was_lent = std::find(lent.begin(), lent.end(), reported.name) != lent.end();
+    if (reported.skipped && was_lent) return NotResumed(scratch->path(), reported.name);
     if (reported.skipped) return SkippedOne(reported.name);
     return FileOne(NamedFile(scratch->path(), reported, whole_run), p);
   };
@@ -403,8 +406,9 @@ void Session::Upload(Protocol p) {
   // ZMODEM's crash recovery: the caller's part of a name goes where rz looks for it just
   // before the file's header reaches rz, and only when the sender asks to resume.
   bool resume = p == Protocol::kZmodem && held_.HasParts();
-  ZmodemFileFrames frames([&](const std::string& name, bool recover) {
-    if (recover && held_.Lend(name, scratch->path())) {
+  ZmodemFileFrames frames([&](const std::string& name, bool recover, std::optional<uint64_t> size) {
+    if (recover && size && held_.Lend(name, *size, scratch->path())) {
+      lent.push_back(name);
       screen_.Line("resuming " + DosNameFor(name) + " from the caller's held part");
     }
   });
@@ -431,6 +435,17 @@ void Session::Upload(Protocol p) {
   if (end.line_lost) end_ = SessionEnd::kLineLost;
   SettleLine();
   Say(outcome);
+}
+
+std::string Session::NotResumed(const std::string& scratch, const std::string& name) {
+  // rz goes on from a part only when the sender's file is longer; the part stays held.
+  std::string dos_name = DosNameFor(name);
+  held_.Keep(scratch + "/" + name, name);
+  Record(kReceived, LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name), kAborted,
+         "upload not resumed, part held for the caller");
+  std::string line = dos_name + ": not resumed: the part held for you is not shorter than your file";
+  screen_.Line(line);
+  return line + "\r\n";
 }
 
 std::string Session::SkippedOne(const std::string& name) {

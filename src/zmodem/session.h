@@ -72,6 +72,8 @@ class Session {
   std::string FileOne(const ReceivedFile& file, Protocol p);
   // Books a file the receiver skipped for a name it already had in the batch.
   std::string SkippedOne(const std::string& name);
+  // Books a file rz would not resume from the caller's held part, which is held again.
+  std::string NotResumed(const std::string& scratch, const std::string& name);
   // Books one file sz has settled; false when it is still the caller's allowance.
   bool Sent(const DownloadChoice& choice, const SentFile& sent, std::string* outcome);
   // Records one file, with a text-log note for a file not kept or not sent whole (`note`, or

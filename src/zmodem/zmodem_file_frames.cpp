@@ -1,5 +1,7 @@
 #include "zmodem/zmodem_file_frames.h"
 
+#include <string>
+
 namespace tarvik::zmodem {
 
 namespace {
@@ -10,6 +12,7 @@ constexpr unsigned char kFileFrame = 4;
 constexpr unsigned char kRecover = 3;  // the file flag asking the receiver to resume
 constexpr std::size_t kHexHeaderDigits = 14;
 constexpr std::size_t kMostName = 1024;
+constexpr std::size_t kMostDigits = 19;
 
 bool FlowControl(unsigned char c) {
   return c == 0x11 || c == 0x13 || c == 0x91 || c == 0x93;
@@ -85,7 +88,7 @@ void ZmodemFileFrames::Byte(unsigned char c) {
   if (escaped_) {
     escaped_ = false;
     if (FrameEnd(c)) {
-      if (at_ == At::kName) on_file_(name_, static_cast<unsigned char>(header_[4]) == kRecover);
+      if (at_ == At::kName || at_ == At::kSize) Told();
       at_ = At::kOutside;
       return;
     }
@@ -104,15 +107,28 @@ void ZmodemFileFrames::Decoded(unsigned char c) {
   }
   if (at_ == At::kName) {
     if (c == 0) {
-      on_file_(name_, static_cast<unsigned char>(header_[4]) == kRecover);
-      at_ = At::kNameRest;
+      size_.clear();
+      at_ = At::kSize;
     } else if (name_.size() < kMostName) {
       name_.push_back(static_cast<char>(c));
     } else {
       at_ = At::kOutside;
     }
+  } else if (at_ == At::kSize) {
+    if (c >= '0' && c <= '9' && size_.size() < kMostDigits) {
+      size_.push_back(static_cast<char>(c));
+    } else {
+      Told();
+      at_ = At::kNameRest;
+    }
   }
-  // kNameRest: the file's size and dates, up to the data's end, which ends it above.
+  // kNameRest: the file's dates and mode, up to the data's end, which ends it above.
+}
+
+void ZmodemFileFrames::Told() {
+  std::optional<uint64_t> size;
+  if (!size_.empty()) size = std::stoull(size_);
+  on_file_(name_, static_cast<unsigned char>(header_[4]) == kRecover, size);
 }
 
 }  // namespace tarvik::zmodem

@@ -423,18 +423,25 @@ TEST_F(ZmodemSession, CallerChoosesAmongTheOfferedProtocols) {
 }
 
 // A held part is the one caller's, and only crash recovery reaches it: another caller's upload
-// of the name, or the caller's own without recovery, is received whole as ever.
+// of the name, or the caller's own without recovery, is received whole as ever. So is a file no
+// longer than the part (rz would start over on the part and leave its tail behind).
 TEST_F(ZmodemSession, HeldPartIsTheCallersAndOnlyResumedOnRequest) {
   const std::string held_dir = "UP/.tarvik-held/4a4f484e20444f45/";  // "JOHN DOE"
-  const std::string part(20000, 'p'), whole(60000, 'w');
+  const std::string whole(60000, 'w');
   caller.Write("big.bin", whole);
   struct Case {
     const char* who;
     bool recover;
+    std::size_t part_bytes;
     bool resumed;
-  } cases[] = {{"JANE ROE", true, false}, {"JOHN DOE", false, false}, {"JOHN DOE", true, true}};
+  } cases[] = {{"JANE ROE", true, 20000, false},
+               {"JOHN DOE", false, 20000, false},
+               {"JOHN DOE", true, 70000, false},
+               {"JOHN DOE", true, 20000, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.who) + (c.recover ? " with" : " without") + " recovery");
+    SCOPED_TRACE(std::string(c.who) + (c.recover ? " with" : " without") + " recovery, part " +
+                 std::to_string(c.part_bytes));
+    const std::string part(c.part_bytes, 'p');
     board.Write(held_dir + "big.bin", part);
     CallerSpec spec;
     spec.name = c.who;
