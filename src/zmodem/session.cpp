@@ -443,7 +443,8 @@ std::string Session::NotResumed(const std::string& scratch, const std::string& n
   held_.Keep(scratch + "/" + name, name);
   Record(kReceived, LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name), kAborted,
          "upload not resumed, part held for the caller");
-  std::string line = dos_name + ": not resumed: the part held for you is not shorter than your file";
+  std::string line =
+      dos_name + ": not resumed: the part held for you is not shorter than your file";
   screen_.Line(line);
   return line + "\r\n";
 }
