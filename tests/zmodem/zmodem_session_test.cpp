@@ -422,6 +422,23 @@ TEST_F(ZmodemSession, CallerChoosesAmongTheOfferedProtocols) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "R C:\\UP\\A-VERY-L.DAT"}));
 }
 
+// A caller's program that asks for YMODEM-G gets the batch streamed, with no answer to any
+// block, and each file is booked as sent.
+TEST_F(ZmodemSession, YmodemDownloadStreamsAsYmodemGWhenAsked) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "Y";
+  fs::create_directories(caller / "in");
+  ProcessResult r =
+      Run("wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\n"
+          "wait File: \nsend sixty2.txt\\r\nwait File: \nsend \\r\n"
+          "wait download now.\nymodem-g " +
+              (caller / "in") + "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("in/SIXTY.TXT"), std::string(60, 's'));
+  EXPECT_EQ(caller.Read("in/SIXTY2.TXT"), std::string(60, 't'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "S C:\\FILES\\SIXTY2.TXT"}));
+}
+
 // A held part is the one caller's, and only crash recovery reaches it: another caller's upload
 // of the name, or the caller's own without recovery, is received whole as ever. So is a file no
 // longer than the part (rz would start over on the part and leave its tail behind).

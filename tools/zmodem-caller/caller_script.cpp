@@ -1,5 +1,7 @@
 #include "caller_script.h"
 
+#include <unistd.h>
+
 #include <sstream>
 
 namespace tarvik::zcaller {
@@ -92,8 +94,16 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
   return steps;
 }
 
+// This program, which plays the caller's YMODEM-G receiver itself.
+std::string SelfPath() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 bool IsTransfer(const std::string& verb) {
-  for (const char* v : {"sz", "rz", "sb", "rb", "sx", "rx", "kermit-send", "kermit-receive"}) {
+  for (const char* v :
+       {"sz", "rz", "sb", "rb", "sx", "rx", "kermit-send", "kermit-receive", "ymodem-g"}) {
     if (verb == v) return true;
   }
   return false;
@@ -125,7 +135,9 @@ std::optional<CallerProgram> CallerProgramFor(const Step& step) {
     return p;
   }
   if (w.size() != 1) return std::nullopt;
-  if (v == "kermit-receive") {
+  if (v == "ymodem-g") {
+    p.argv = {SelfPath(), "--ymodem-g"};
+  } else if (v == "kermit-receive") {
     p.argv = {"/usr/bin/gkermit", "-r", "-i"};
   } else {
     p.argv = {"/usr/bin/" + v, "-vv", "-b"};

@@ -8,6 +8,7 @@
 //   sx FILE          XMODEM: sx -vv -b -k FILE;       rx DIR NAME   rx -vv -c -b NAME in DIR
 //   (in the file names of these steps \r, \n, \\ and \xHH stand for their bytes)
 //   kermit-send FILE...   gkermit -i -s FILE...;      kermit-receive DIR   gkermit -r -i in DIR
+//   ymodem-g DIR     a YMODEM-G receiver of this program's own (ymodem_g_receiver.h) in DIR
 //   drop-after N     the next sz or rz step hangs up once N bytes have crossed the line
 //   cancel-after N   the next sz or rz step is cancelled as a terminal program cancels (it is
 //                    stopped and CAN CAN ... is sent) once N bytes have crossed the line

@@ -32,6 +32,7 @@
 #include "common/start_program.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/telnet_codec.h"
+#include "ymodem_g_receiver.h"
 
 namespace tarvik::zcaller {
 namespace {
@@ -303,6 +304,7 @@ class Caller {
 };
 
 int Run(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--ymodem-g") return ReceiveYmodemG(0, 1);
   if (argc >= 5 && std::string(argv[1]) == "--listen" && std::string(argv[3]) == "--") {
     return Listen(std::atoi(argv[2]), argv + 4);
   }
