@@ -461,8 +461,13 @@ std::string Session::SkippedOne(const std::string& name) {
 std::string Session::FileOne(const ReceivedFile& file, Protocol p) {
   std::string line;
   std::string dos_name = DosNameFor(file.name);
-  uint64_t cut_off = 0;  // the bytes of a file that did not arrive whole
-  if (!file.complete && !file.host.empty()) cut_off = RegularFileSize(file.host).value_or(0);
+  // What can be held of a file that did not arrive whole: rz stopped mid-file may leave on disk
+  // a tail of its write buffer that never came whole (a run of bytes that are not the file's),
+  // so only what it had reported as taken is kept, to the kilobyte rz resumes from.
+  uint64_t cut_off = 0;
+  if (!file.complete && !file.host.empty()) {
+    cut_off = std::min(RegularFileSize(file.host).value_or(0), file.reported) / 1024 * 1024;
+  }
   if (BookFull()) {
     // The door reads no record past its 60th, so this one would lie unlisted.
     RemoveHostFile(file.host);
@@ -470,7 +475,7 @@ std::string Session::FileOne(const ReceivedFile& file, Protocol p) {
     Record(kReceived, dos_path, kAborted, "upload past the session's 60 files not kept");
     line = dos_name + ": one file too many for this session, not kept";
   } else if (p == Protocol::kZmodem && cut_off > 0 && held_.enabled() &&
-             held_.Keep(file.host, file.name)) {
+             TruncateHostFile(file.host, cut_off) && held_.Keep(file.host, file.name)) {
     std::string dos_path = LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name);
     Record(kReceived, dos_path, kAborted, "upload cut off, part held for the caller");
     line = dos_name + ": incomplete; the " + std::to_string(cut_off) +

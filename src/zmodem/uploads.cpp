@@ -56,7 +56,7 @@ ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported,
   std::string host = scratch + "/" + name;
   std::optional<uint64_t> size;
   if (plain) size = RegularFileSize(host);
-  return {plain ? host : "", name, size && Judged(&reported, *size, whole_run)};
+  return {plain ? host : "", name, size && Judged(&reported, *size, whole_run), reported.done};
 }
 
 void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* reported) {
@@ -91,7 +91,7 @@ std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
             [](const DirFile& a, const DirFile& b) { return a.modified_ns < b.modified_ns; });
   std::vector<ReceivedFile> files;
   for (const DirFile& e : entries) {
-    files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run)});
+    files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run), 0});
   }
   return files;
 }

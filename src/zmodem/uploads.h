@@ -4,6 +4,7 @@
 // already there makes the file a duplicate, an incomplete file is aborted; neither is kept.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct ReceivedFile {
   std::string host;  // in the scratch directory
   std::string name;  // as rz stored it: the sender's name
   bool complete = false;
+  uint64_t reported = 0;  // the bytes the receiver last said it had taken whole
 };
 
 // A file rz named in its report, as it lies in `scratch`: complete when rz counted it whole,

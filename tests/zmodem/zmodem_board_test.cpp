@@ -222,7 +222,10 @@ TEST_P(ZmodemBoard, InterruptedUploadIsHeldAndResumedOnTheNextCall) {
   std::string held = ReadHostFile(part);
   std::string whole = caller.Read("out/large-upload.bin");
   ASSERT_GT(held.size(), 0u);
-  EXPECT_EQ(whole.compare(0, held.size(), held), 0);
+  std::size_t same = 0;
+  while (same < held.size() && same < whole.size() && held[same] == whole[same]) ++same;
+  EXPECT_EQ(same, held.size()) << "the part differs from what was sent at byte " << same << " of "
+                               << held.size();
 
   ProcessResult resumed =
       Run("wait Your choice: \nsend U\nwait upload now.\nsz -r " + Out("large-upload.bin") +
@@ -271,6 +274,13 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
   std::string part = FindIgnoringCase(caller.path() / "in", "LARGE.BIN");
   ASSERT_GT(part.size(), 0u);
   ASSERT_LT(part.size(), board.dir.Read("FILES/LARGE.BIN").size());
+  // rz stopped mid-file may leave a tail of its write buffer that is not the file's (the board
+  // cuts a held upload back for that); the caller's program here resumes from a sound part.
+  for (const auto& e : fs::directory_iterator(caller.path() / "in")) {
+    if (strcasecmp(e.path().filename().c_str(), "LARGE.BIN") == 0) {
+      WriteHostFile(e.path(), board.dir.Read("FILES/LARGE.BIN").substr(0, 40000));
+    }
+  }
   uint16_t kb_before = Caller().TotalDownloadKB();
   ProcessResult resumed =
       Run("wait Your choice: \nsend d\nwait File: \nsend large.bin\\r\n"

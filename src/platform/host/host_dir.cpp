@@ -94,6 +94,10 @@ std::vector<std::string> DirectoriesIn(const std::string& dir) {
   return names;
 }
 
+bool TruncateHostFile(const std::string& host, uint64_t size) {
+  return truncate(host.c_str(), static_cast<off_t>(size)) == 0;
+}
+
 void TouchHostFile(const std::string& host) {
   utimensat(AT_FDCWD, host.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }

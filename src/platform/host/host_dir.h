@@ -64,6 +64,9 @@ bool MakePrivateDirectory(const std::string& host);
 // The names of the directories directly inside a host directory, links left out.
 std::vector<std::string> DirectoriesIn(const std::string& dir);
 
+// Cuts a regular file to `size` bytes; false when it cannot.
+bool TruncateHostFile(const std::string& host, uint64_t size);
+
 // Stamps a file with the present time as its last change.
 void TouchHostFile(const std::string& host);
 
