@@ -3,7 +3,7 @@
 # otherwise prints the one command to run and fails. `prereqs.sh fuzz` also checks what the
 # fuzz build needs (clang with its libFuzzer and sanitizer runtimes).
 set -eu
-packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev tmux lrzsz bindfs fuse3 debhelper lintian)
+packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev tmux lrzsz gkermit bindfs fuse3 debhelper lintian)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-16 libclang-rt-16-dev)
 fi

@@ -1,6 +1,9 @@
-// tarvik-zmodem as the transfer program: its settings, read as it reads them, and the two
-// programs it runs.
+// tarvik-zmodem as the transfer program: its settings, read as it reads them, the programs it
+// runs, and the protocols it offers.
+#include <optional>
+
 #include "board/transfer_exit.h"
+#include "board/zmodem_protocols.h"
 #include "board/zmodem_settings.h"
 #include "check/check_items.h"
 #include "platform/host/host_inspect.h"
@@ -42,6 +45,48 @@ void CheckLrzszProgram(CheckReport& report, const std::string& label, const Lrzs
   }
 }
 
+// Why a protocol's program cannot be run, or nothing when it can.
+std::optional<std::string> NotRunnable(const ProtocolProgram& program) {
+  HostEntry e = InspectHost(program.path);
+  if (program.path.empty() || program.path.front() != '/') return "is not a host path";
+  if (!e.exists) return "is missing";
+  if (e.is_directory || !e.executable) return "is not executable";
+  return std::nullopt;
+}
+
+const char* PackageOf(Protocol p) {
+  return p == Protocol::kKermit ? "gkermit" : "lrzsz";
+}
+
+// The protocols the caller is offered after U or D, and each one left out with the reason.
+void CheckProtocols(CheckReport& report, const std::string& label, const ZmodemSettings& s) {
+  ProtocolOffer offer = OfferedProtocols(s);
+  std::string names;
+  for (Protocol p : offer.offered)
+    names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
+  if (offer.offered.empty()) {
+    report.Add(Verdict::kWarn, label + ": tarvik-zmodem offers no protocol",
+               "every upload and download says \"No transfer protocol is available at the "
+               "moment.\"");
+  } else {
+    report.Add(Verdict::kOk, label + ": tarvik-zmodem offers " + names +
+                                 (offer.offered.size() == 1 ? ", without asking the caller" : ""));
+  }
+  for (Protocol p : offer.missing) {
+    for (const ProtocolProgram& program : ProtocolPrograms(p, s)) {
+      auto why = NotRunnable(program);
+      if (!why) continue;
+      report.Add(Verdict::kWarn,
+                 label + ": tarvik-zmodem leaves " + ProtocolName(p) + " out: " + program.path +
+                     " (" + program.variable + ") " + *why,
+                 std::string("apt-get install ") + PackageOf(p) + ", name it in " +
+                     program.variable + ", or leave " + ProtocolKey(p) +
+                     " out of TARVIK_ZMODEM_PROTOCOLS");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void CheckZmodemProgram(CheckReport& report, const std::string& label) {
@@ -59,6 +104,7 @@ void CheckZmodemProgram(CheckReport& report, const std::string& label) {
   }
   CheckLrzszProgram(report, label, kReceiver, settings.rz);
   CheckLrzszProgram(report, label, kSender, settings.sz);
+  CheckProtocols(report, label, settings);
   std::string source = GetEnv("TARVIK_ZMODEM_PATHS") ? "TARVIK_ZMODEM_PATHS"
                                                      : "line 2 of Tarvik.Cfg in this directory";
   if (settings.path_list_file.empty()) {

@@ -64,6 +64,11 @@ std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code) {
   }
 }
 
+std::string KilledProgramMessage(int signal) {
+  std::string by = signal > 0 ? " by signal " + std::to_string(signal) : "";
+  return "Transfer program killed" + by + ": booking what its log records.";
+}
+
 std::string NoTransferProgramMessage(std::string_view program) {
   return std::string(program) + " NOT found!";
 }

@@ -39,6 +39,10 @@ std::string BimodemScreenLine(std::string_view program, const BimodemValues& v);
 // What the run makes of an exit code of 100 or more: the message to show, if any.
 std::optional<std::string_view> BimodemFailureMessage(uint8_t exit_code);
 
+// What the run shows when the transfer program was killed by `signal` (0: not known) and the
+// run goes on to book what its log records.
+std::string KilledProgramMessage(int signal);
+
 // What the run shows when the transfer program named on line 3 is missing, and when it could
 // not be started; the set-up check quotes the same words.
 std::string NoTransferProgramMessage(std::string_view program);

@@ -36,8 +36,12 @@ void LaunchAndJudge(const std::string& command) {
     return;
   }
   ProgramExit exit = LastProgramExit();
-  // Killed by a signal: no exit code, so the transfer is not booked; nothing is said.
-  if (exit.by_signal) EndRun();
+  // Killed by a signal (out of memory, a crash, an operator's kill): there is no exit code,
+  // but what its log records was done is as real as after a code below 100, and booked.
+  if (exit.by_signal) {
+    ConsoleWriteLine(KilledProgramMessage(exit.signal));
+    return;
+  }
   if (exit.code < transfer_exit::kFirstFailure) return;
   if (auto message = BimodemFailureMessage(exit.code)) StopWith(*message);
   EndRun();

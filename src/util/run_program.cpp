@@ -69,7 +69,7 @@ DosError RunProgram(std::string_view command, const RunHook& hook) {
   hook(0);
   ChildEnd end = Start(cmd);
   g_dos_error = end.dos_error;
-  g_exit = ProgramExit{.by_signal = end.by_signal, .code = end.exit_code};
+  g_exit = ProgramExit{.by_signal = end.by_signal, .signal = end.signal, .code = end.exit_code};
   hook(2);
   hook(3);
   return g_dos_error;

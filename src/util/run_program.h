@@ -33,6 +33,7 @@ ProgramCommand BuildProgramCommand(std::string_view command);
 // How the last program ended, as the exit-code service tells it.
 struct ProgramExit {
   bool by_signal = false;  // killed: no exit code
+  int signal = 0;          // which signal, when it is known
   uint8_t code = 0;        // the low 8 bits of the exit code
 };
 

@@ -56,9 +56,8 @@ Refusal FindDownload(std::string_view name, const std::vector<std::string>& dire
   return Refusal::kNotFound;
 }
 
-std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen, std::string_view report,
-                                bool ended) {
-  std::vector<ReportedFile> reported = ParseSendReport(report);
+std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen,
+                                const std::vector<ReportedFile>& reported, bool ended) {
   std::vector<bool> paired(chosen.size(), false);
   std::vector<SentFile> sent;
   for (std::size_t i = 0; i < reported.size(); ++i) {

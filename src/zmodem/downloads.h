@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zmodem/lrzsz_report.h"
+
 namespace tarvik::zmodem {
 
 struct DownloadChoice {
@@ -31,11 +33,11 @@ struct SentFile {
   bool gone = false;       // it was no longer there to be sent
 };
 
-// The chosen files whose outcome sz's report so far settles, paired with the report by name,
-// in the order sz took them. A file is settled once sz has it through, could not open it or
+// The chosen files whose outcome the sender's report so far settles, paired with the report by
+// name, in the order sz took them. A file is settled once sz has it through, could not open it or
 // has gone on to the next, and every file sz named is settled once it has `ended`; files it
 // never reached are not in the list.
-std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen, std::string_view report,
-                                bool ended);
+std::vector<SentFile> SentFiles(const std::vector<DownloadChoice>& chosen,
+                                const std::vector<ReportedFile>& reported, bool ended);
 
 }  // namespace tarvik::zmodem

@@ -35,6 +35,9 @@ std::optional<uint64_t> TakeNumber(std::string_view& s) {
   return value;
 }
 
+// What lrzsz reports for a file whose sender gave no size.
+constexpr uint64_t kSizeNotGiven = 2000000000;
+
 // "N/ TOTAL": progress with the total; "N" alone: the end count.
 void TakeCount(std::string_view rest, ReportedFile& file, bool count_alone_finishes) {
   auto done = TakeNumber(rest);
@@ -51,6 +54,11 @@ void TakeCount(std::string_view rest, ReportedFile& file, bool count_alone_finis
   }
   file.time_left.clear();
   if (TakePrefix(rest, "ETA ")) file.time_left = rest.substr(0, rest.find(' '));
+  bool real_total = file.total && *file.total != kSizeNotGiven && *file.total >= file.done;
+  if (!real_total) {
+    file.total.reset();
+    file.time_left.clear();
+  }
 }
 
 ReportedFile Named(std::string_view name) {
@@ -65,9 +73,13 @@ std::vector<ReportedFile> ParseReceiveReport(std::string_view report) {
   std::vector<ReportedFile> files;
   for (std::string_view piece : Pieces(report)) {
     std::string_view rest = piece;
-    if (TakePrefix(rest, "Receiving: ")) {
+    if (TakePrefix(rest, "Receiving: ") || TakePrefix(rest, "ready to receive ")) {
       if (!files.empty()) files.back().finished = true;  // rz moves on only after a file is whole
       files.push_back(Named(rest));
+    } else if (TakePrefix(rest, "file exists, skipped: ")) {
+      if (!files.empty()) files.back().finished = true;
+      files.push_back(Named(rest));
+      files.back().skipped = true;
     } else if (!files.empty() && TakePrefix(rest, "Bytes received:")) {
       TakeCount(rest, files.back(), false);
     } else if (!files.empty() && piece.find("Transfer complete") != std::string_view::npos) {
@@ -82,7 +94,13 @@ std::vector<ReportedFile> ParseSendReport(std::string_view report) {
   for (std::string_view piece : Pieces(report)) {
     std::string_view rest = piece;
     if (TakePrefix(rest, "Sending: ")) {
-      files.push_back(Named(rest));
+      // YMODEM ends its batch with an empty name.
+      if (!rest.empty()) files.push_back(Named(rest));
+    } else if (piece.starts_with("Sending ") && piece.find(" blocks: ") != std::string_view::npos) {
+      // sx names the file by the path it was given; sz and sb by its last component.
+      rest = piece.substr(8, piece.find(" blocks: ") - 8);
+      rest = rest.substr(0, rest.rfind(", "));
+      files.push_back(Named(rest.substr(rest.rfind('/') + 1)));
     } else if (!files.empty() && TakePrefix(rest, "Bytes Sent:")) {
       TakeCount(rest, files.back(), true);
     } else if (!files.empty() && TakePrefix(rest, "skipped: ")) {

@@ -1,7 +1,7 @@
 // tarvik-zmodem: the door's transfer program for Linux boards. It takes the command tail the
-// door builds, offers the caller a menu on the line, does the transfers with rz and sz, and
-// leaves the door its binary transfer log. Exit codes, as the door reads them
-// (board/transfer_exit.h):
+// door builds, offers the caller a menu on the line, does the transfers with the caller's
+// choice of protocol (lrzsz's programs, gkermit), and leaves the door its binary transfer log.
+// Exit codes, as the door reads them (board/transfer_exit.h):
 //   0    the session ended (the caller chose Q, the time was up, the caller was idle, or the
 //        session had as many files as the door books)
 //   1    the line was lost, or a signal (SIGTERM, SIGHUP, SIGINT) stopped the session; what
@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "board/bimodem_fields.h"
+#include "board/caller_record.h"
+#include "board/file_names.h"
 #include "board/path_list.h"
 #include "board/transfer_exit.h"
+#include "board/zmodem_protocols.h"
 #include "platform/line/caller_connection.h"
 #include "platform/os/stop_signals.h"
 #include "platform/process/relayed_child.h"
@@ -37,16 +40,18 @@ constexpr const char* kHelp =
     "       tarvik-zmodem --help | --version\n"
     "\n"
     "The door's transfer program for Linux boards: started by the door with the command tail\n"
-    "it builds, it offers the caller a menu (U upload, D download, Q quit), transfers with\n"
-    "rz and sz, and leaves the door its transfer log. (/^P is a slash and the byte 0x10.)\n"
+    "it builds, it offers the caller a menu (U upload, D download, Q quit) and a choice of\n"
+    "protocol (ZMODEM, YMODEM, XMODEM, Kermit), transfers with lrzsz and gkermit, and leaves\n"
+    "the door its transfer log. (/^P is a slash and the byte 0x10.)\n"
     "\n"
     "  --write-config  writes the upload directory (offset 121) and the text log (offset 201)\n"
     "                  into the configuration file FILE, as the door reads them; other bytes\n"
     "                  of an existing FILE stay; TEXT-LOG '' means no text log\n"
     "\n"
     "Environment: TARVIK_DRIVE_X, TARVIK_FOSSIL_COMn and TARVIK_COMn as for the door;\n"
-    "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_RZ and\n"
-    "TARVIK_ZMODEM_SZ. See tarvik-zmodem(1).\n";
+    "TARVIK_ZMODEM_PORT, TARVIK_ZMODEM_PATHS, TARVIK_ZMODEM_IDLE, TARVIK_ZMODEM_PROTOCOLS,\n"
+    "TARVIK_ZMODEM_RZ, _SZ, _RB, _SB, _RX, _SX, TARVIK_ZMODEM_KERMIT, TARVIK_ZMODEM_HOLD_DAYS\n"
+    "and TARVIK_ZMODEM_HOLD_MB. See tarvik-zmodem(1).\n";
 
 // The upload directory and the text log, read as the door reads them.
 std::optional<BiModemSettings> ReadConfigFile(const std::string& dos_path) {
@@ -64,6 +69,19 @@ std::vector<std::string> ReadPathList(const std::string& dos_path) {
   std::vector<std::string> dirs = PathListDirectories(list);
   list.Close();
   return dirs;
+}
+
+// The caller's name from the caller record the door keeps in the working directory; empty
+// when there is none (a cut-off upload is then not held for resuming).
+std::string ReadCallerName() {
+  RecordFile record;
+  if (RecordFile::Open(kExitInfoFile, CallerRecord::kSize, OpenMode::kRead, &record) != kDosOk) {
+    return {};
+  }
+  CallerRecord caller;
+  bool read = record.TryRead(caller.bytes());
+  record.Close();
+  return read ? caller.UserName() : std::string();
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -92,6 +110,8 @@ int Run(const std::vector<std::string>& args) {
   setup.upload_directory = fields->upload_directory;
   setup.text_log_file = fields->text_log_file;
   setup.download_directories = ReadPathList(setup.settings.path_list_file);
+  setup.protocols = OfferedProtocols(setup.settings).offered;
+  setup.caller_name = ReadCallerName();
 
   auto line = CallerConnection::Open(
       setup.settings.port,

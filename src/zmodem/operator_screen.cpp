@@ -22,8 +22,9 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 std::string ProgressText(bool receiving, const ReportedFile& file) {
-  std::string text = std::string(receiving ? "Receiving " : "Sending ") + DosNameFor(file.name) +
-                     ": " + std::to_string(file.done);
+  std::string text = std::string(receiving ? "Receiving " : "Sending ") + DosNameFor(file.name);
+  if (!file.counted) return text;
+  text += ": " + std::to_string(file.done);
   if (file.total) text += " of " + std::to_string(*file.total);
   text += " bytes";
   if (file.bytes_per_second > 0) text += ", " + std::to_string(file.bytes_per_second) + " bytes/s";

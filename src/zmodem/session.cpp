@@ -9,10 +9,16 @@
 #include "platform/os/stop_signals.h"
 #include "platform/process/relayed_child.h"
 #include "zmodem/dos_name.h"
+#include "zmodem/download_cost.h"
+#include "zmodem/kermit_names.h"
 #include "zmodem/log_path.h"
+#include "zmodem/protocol_runs.h"
 #include "zmodem/uploads.h"
+#include "zmodem/zmodem_file_frames.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace tarvik::zmodem {
 
@@ -91,23 +97,76 @@ std::string_view WholePieces(const std::string& report) {
 
 // Follows a transfer's report as it comes, at most every few hundred milliseconds unless a
 // piece ended with a line end (a file began or ended); `read` gets the whole pieces so far.
+// Of a report that is mostly noise (Kermit's), only the lines the protocol's parser reads
+// are kept, so that a long transfer's report is not read through again at every look.
 class ReportFollower {
  public:
+  explicit ReportFollower(Protocol p) : protocol_(p) {}
+
   template <typename Read>
   ReportWatcher Follow(Read read) {
     return [this, read](std::string_view chunk) {
-      report_ += chunk;
+      bool new_line = Add(chunk);
       auto now = steady_clock::now();
-      if (chunk.find('\n') == std::string_view::npos && now - last_ < kProgressEvery) return;
+      if (!new_line && now - last_ < kProgressEvery) return;
       last_ = now;
       read(WholePieces(report_));
     };
   }
 
+  // The report as kept: all of it, or the lines that matter.
+  std::string Kept(std::string_view whole) {
+    ReportFollower all(protocol_);
+    all.Add(whole);
+    all.Add("\n");
+    return all.report_;
+  }
+
  private:
-  std::string report_;
+  // True when a line ended.
+  bool Add(std::string_view chunk) {
+    if (protocol_ != Protocol::kKermit) {
+      report_ += chunk;
+      return chunk.find('\n') != std::string_view::npos;
+    }
+    bool kept = false;
+    for (char c : chunk) {
+      if (c != '\n') {
+        if (line_.size() < kLongestKeptLine) line_.push_back(c);
+        continue;
+      }
+      if (KeepsReportLine(protocol_, line_)) {
+        report_ += line_ + "\n";
+        kept = true;
+      }
+      line_.clear();
+    }
+    return kept;
+  }
+
+  static constexpr std::size_t kLongestKeptLine = 4096;
+  Protocol protocol_;
+  std::string report_, line_;
   steady_clock::time_point last_{};
 };
+
+// The upload directory's host path; empty when it is not on a mapped drive.
+std::string UploadHost(const std::string& dos) {
+  ResolvedPath dir = ResolveDosPath(dos);
+  return dos.empty() || dir.drive_unmapped ? std::string() : dir.host;
+}
+
+bool ResumeOffered(const std::vector<Protocol>& protocols) {
+  return std::find(protocols.begin(), protocols.end(), Protocol::kZmodem) != protocols.end();
+}
+
+std::string ProtocolMenu(const std::vector<Protocol>& protocols) {
+  std::string menu = "Protocol:";
+  for (Protocol p : protocols) {
+    menu += std::string("  ") + ProtocolKey(p) + ") " + ProtocolName(p);
+  }
+  return menu + "   (Enter: " + ProtocolName(protocols.front()) + ")\r\nYour protocol: ";
+}
 
 }  // namespace
 
@@ -117,7 +176,11 @@ Session::Session(CallerConnection& line, const SessionSetup& setup, TransferLogW
       log_(log),
       notes_(setup.text_log_file),
       deadline_(steady_clock::now() + std::chrono::minutes(setup.request.minutes)),
-      allowance_left_(setup.request.allowance) {
+      allowance_left_(setup.request.allowance),
+      held_(UploadHost(setup.upload_directory),
+            ResumeOffered(setup.protocols) ? setup.caller_name : std::string_view(),
+            HoldLimits{std::chrono::hours(24 * setup.settings.hold_days),
+                       setup.settings.hold_bytes}) {
   for (const std::string& log : {setup.text_log_file, setup.settings.system_log_file}) {
     ResolvedPath resolved = ResolveDosPath(log);
     if (!log.empty() && !resolved.drive_unmapped) board_files_.push_back(resolved.host);
@@ -132,8 +195,16 @@ SessionEnd Session::Run() {
     for (const std::string& left : RemoveAbandonedScratchDirectories(up.host)) {
       screen_.Line("removed " + left + ", left by a session that did not end");
     }
+    // Every caller's parts are tidied, whoever calls: a caller who never comes back must not
+    // keep disk space for ever.
+    for (const std::string& part : held_.Tidy()) {
+      screen_.Line("removed the held part " + part + ", past the holding limits");
+    }
   }
-  Say("\r\ntarvik-zmodem: ZMODEM file transfers\r\n");
+  std::string names;
+  for (Protocol p : setup_.protocols)
+    names += std::string(names.empty() ? "" : ", ") + ProtocolName(p);
+  Say("\r\ntarvik-zmodem: file transfers (" + (names.empty() ? "none" : names) + ")\r\n");
   while (!end_) {
     if (!TimeLeft()) break;
     if (BookFull()) {
@@ -148,8 +219,11 @@ SessionEnd Session::Run() {
     if (!key) break;
     Say(std::string(1, *key) + "\r\n");
     screen_.Line("the caller chose " + KeyName(*key));
-    if (*key == 'U') Upload();
-    if (*key == 'D') Download();
+    if (*key == 'U' || *key == 'D') {
+      std::optional<Protocol> p = ChooseProtocol();
+      if (p && *key == 'U') Upload(*p);
+      if (p && *key == 'D') Download(*p);
+    }
     if (*key == 'Q') end_ = SessionEnd::kCallerQuit;
   }
   if (end_ == SessionEnd::kTimeUp) Say("\r\nYour time is up.\r\n");
@@ -224,6 +298,34 @@ std::optional<std::string> Session::ReadLine(std::size_t capacity) {
   }
 }
 
+std::optional<Protocol> Session::ChooseProtocol() {
+  const std::vector<Protocol>& offered = setup_.protocols;
+  if (offered.empty()) {
+    Say("No transfer protocol is available at the moment.\r\n");
+    return std::nullopt;
+  }
+  if (offered.size() == 1) return offered.front();
+  Say(ProtocolMenu(offered));
+  for (;;) {
+    int b = NextByte();
+    if (b < 0) return std::nullopt;
+    bool line_end = b == '\r' || b == '\n';
+    // The menu key's own Enter is not this answer; a later Enter takes the first protocol.
+    bool key_line_end = after_key_ && line_end;
+    after_key_ = false;
+    if (key_line_end) continue;
+    char c = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+    auto chosen = std::find_if(offered.begin(), offered.end(),
+                               [&](Protocol p) { return ProtocolKey(p) == c; });
+    if (line_end) chosen = offered.begin();
+    if (chosen == offered.end()) continue;
+    after_key_ = !line_end;
+    Say(std::string(ProtocolName(*chosen)) + "\r\n");
+    screen_.Line(std::string("the caller chose ") + ProtocolName(*chosen));
+    return *chosen;
+  }
+}
+
 void Session::Record(char direction, const std::string& dos_path, char status,
                      std::string_view note) {
   if (!log_.Add(direction, dos_path, status)) end_ = SessionEnd::kLogFailed;
@@ -246,7 +348,23 @@ void Session::SettleLine() {
   if (line_.Lost() && !end_) end_ = SessionEnd::kLineLost;
 }
 
-void Session::Upload() {
+std::optional<std::string> Session::AskUploadName() {
+  Say("XMODEM carries no file name: type the name of your file (an empty line: none).\r\n");
+  for (;;) {
+    Say("File name: ");
+    std::optional<std::string> name = ReadLine(kNameCapacity);
+    if (!name || name->empty()) return std::nullopt;
+    // The same rule as for a name a sender gives: a plain name, never a path or a dot file.
+    if (IsRequestableName(*name)) {
+      Say("It is stored as " + DosNameFor(*name) +
+          ". XMODEM pads a file to a multiple of 128 bytes: the padding stays in the upload.\r\n");
+      return name;
+    }
+    Say(*name + ": not a file name you may send\r\n");
+  }
+}
+
+void Session::Upload(Protocol p) {
   ResolvedPath dir = ResolveDosPath(setup_.upload_directory);
   std::optional<ScratchDirectory> scratch =
       dir.drive_unmapped ? std::nullopt : ScratchDirectory::Make(dir.host);
@@ -254,33 +372,64 @@ void Session::Upload() {
     Say("Uploads are not possible at the moment.\r\n");
     return;
   }
-  Say("Start your ZMODEM upload now. (Ctrl-X five times cancels.)\r\n");
+  std::string xmodem_name;
+  if (p == Protocol::kXmodem) {
+    std::optional<std::string> name = AskUploadName();
+    if (!name) {
+      RemoveHostTree(scratch->path());
+      return;
+    }
+    xmodem_name = *name;
+  }
+  Say(std::string("Start your ") + ProtocolName(p) + " upload now." +
+      (p == Protocol::kKermit ? "\r\n" : " (Ctrl-X five times cancels.)\r\n"));
   upload_dir_ = UploadDirectoryFor(setup_.upload_directory, dir.host, OwnFiles(setup_));
   std::string outcome;
   std::size_t settled = 0;
-  ReportFollower follower;
+  ReportFollower follower(p);
   RelayLimits limits{deadline_, setup_.settings.idle, false};
-  // rz goes on to a file only once the one before is whole: that one is filed and booked
-  // then, so a session that is cut short has booked what it had.
+  std::vector<std::string> lent;  // names whose held part went to rz in this batch
+  auto file_one = [&](const ReportedFile& reported, bool whole_run) {
+    bool was_lent = std::find(lent.begin(), lent.end(), reported.name) != lent.end();
+    if (reported.skipped && was_lent) return NotResumed(scratch->path(), reported.name);
+    if (reported.skipped) return SkippedOne(reported.name);
+    return FileOne(NamedFile(scratch->path(), reported, whole_run), p);
+  };
+  // A receiver goes on to a file only once the one before is whole: that one is filed and
+  // booked then, so a session that is cut short has booked what it had.
   ReportWatcher watcher = follower.Follow([&](std::string_view report) {
-    std::vector<ReportedFile> reported = ParseReceiveReport(report);
-    for (; settled + 1 < reported.size(); ++settled) {
-      outcome += FileOne(NamedFile(scratch->path(), reported[settled], false));
-    }
+    std::vector<ReportedFile> reported = ParseReceived(p, report);
+    MatchCutNames(scratch->path(), &reported);
+    for (; settled + 1 < reported.size(); ++settled) outcome += file_one(reported[settled], false);
     if (!reported.empty()) screen_.Status(ProgressText(true, reported.back()));
   });
-  // -R: no paths, no subdirectories, no dot files; -b: every byte as it comes. (rz's
-  // --syslog crashes in Debian's build, so it is never asked for.)
-  RelayEnd end =
-      RunRelayed(line_, setup_.settings.rz, {"-vv", "-b", "-R"}, scratch->path(), limits, watcher);
+  // ZMODEM's crash recovery: the caller's part of a name goes where rz looks for it just
+  // before the file's header reaches rz, and only when the sender asks to resume.
+  bool resume = p == Protocol::kZmodem && held_.HasParts();
+  ZmodemFileFrames frames([&](const std::string& name, bool recover, std::optional<uint64_t> size) {
+    if (recover && size && held_.Lend(name, *size, scratch->path())) {
+      lent.push_back(name);
+      screen_.Line("resuming " + DosNameFor(name) + " from the caller's held part");
+    }
+  });
+  KermitNameGuard kermit_names;
+  InputWatcher input;
+  if (resume) input = [&](std::string_view bytes) { return frames.Feed(bytes), true; };
+  if (p == Protocol::kKermit) input = [&](std::string_view b) { return kermit_names.Accept(b); };
+  ProgramRun run = ReceiverRun(p, setup_.settings, resume, xmodem_name);
+  RelayEnd end = RunRelayed(line_, run.program, run.args, scratch->path(), limits, watcher, input);
   if (!end.started) outcome += "The receiving program could not be started.\r\n";
-  bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
-  std::vector<ReportedFile> reported = ParseReceiveReport(end.report);
-  for (; settled < reported.size(); ++settled) {
-    outcome += FileOne(NamedFile(scratch->path(), reported[settled], whole_run));
+  if (end.refused) {
+    screen_.Line("the caller's Kermit sent a file name with a path: the upload was stopped");
+    Say(kermit_names.ErrorPackets("A file name with a path is not taken"));
+    outcome += "A file name with a path is not taken: the upload was stopped.\r\n";
   }
+  bool whole_run = end.exited && end.exit_code == 0 && !end.line_lost && !end.stopped;
+  std::vector<ReportedFile> reported = ParseReceived(p, follower.Kept(end.report));
+  MatchCutNames(scratch->path(), &reported);
+  for (; settled < reported.size(); ++settled) outcome += file_one(reported[settled], whole_run);
   for (const ReceivedFile& f : UnnamedFiles(scratch->path(), reported, whole_run)) {
-    outcome += FileOne(f);
+    outcome += FileOne(f, p);
   }
   RemoveHostTree(scratch->path());
   if (end.line_lost) end_ = SessionEnd::kLineLost;
@@ -288,14 +437,49 @@ void Session::Upload() {
   Say(outcome);
 }
 
-std::string Session::FileOne(const ReceivedFile& file) {
+std::string Session::NotResumed(const std::string& scratch, const std::string& name) {
+  // rz goes on from a part only when the sender's file is longer; the part stays held.
+  std::string dos_name = DosNameFor(name);
+  held_.Keep(scratch + "/" + name, name);
+  Record(kReceived, LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name), kAborted,
+         "upload not resumed, part held for the caller");
+  std::string line =
+      dos_name + ": not resumed: the part held for you is not shorter than your file";
+  screen_.Line(line);
+  return line + "\r\n";
+}
+
+std::string Session::SkippedOne(const std::string& name) {
+  std::string dos_name = DosNameFor(name);
+  Record(kReceived, LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name), kDuplicate,
+         "second upload of the name in one batch not kept");
+  std::string line = dos_name + ": sent twice in this batch; the second copy was not kept";
+  screen_.Line(line);
+  return line + "\r\n";
+}
+
+std::string Session::FileOne(const ReceivedFile& file, Protocol p) {
   std::string line;
+  std::string dos_name = DosNameFor(file.name);
+  // What can be held of a file that did not arrive whole: rz stopped mid-file may leave on disk
+  // a tail of its write buffer that never came whole (a run of bytes that are not the file's),
+  // so only what it had reported as taken is kept, to the kilobyte rz resumes from.
+  uint64_t cut_off = 0;
+  if (!file.complete && !file.host.empty()) {
+    cut_off = std::min(RegularFileSize(file.host).value_or(0), file.reported) / 1024 * 1024;
+  }
   if (BookFull()) {
     // The door reads no record past its 60th, so this one would lie unlisted.
     RemoveHostFile(file.host);
-    std::string dos_path = LogPathFor(upload_dir_.dos, upload_dir_.host, DosNameFor(file.name));
+    std::string dos_path = LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name);
     Record(kReceived, dos_path, kAborted, "upload past the session's 60 files not kept");
-    line = DosNameFor(file.name) + ": one file too many for this session, not kept";
+    line = dos_name + ": one file too many for this session, not kept";
+  } else if (p == Protocol::kZmodem && cut_off > 0 && held_.enabled() &&
+             TruncateHostFile(file.host, cut_off) && held_.Keep(file.host, file.name)) {
+    std::string dos_path = LogPathFor(upload_dir_.dos, upload_dir_.host, dos_name);
+    Record(kReceived, dos_path, kAborted, "upload cut off, part held for the caller");
+    line = dos_name + ": incomplete; the " + std::to_string(cut_off) +
+           " bytes received are held for you: send it again with crash recovery (sz -r)";
   } else {
     FiledFile filed = FileUpload(file, upload_dir_, &stored_);
     Record(kReceived, filed.dos_path, filed.status);
@@ -306,10 +490,14 @@ std::string Session::FileOne(const ReceivedFile& file) {
   return line + "\r\n";
 }
 
-std::vector<DownloadChoice> Session::AskForFiles() {
+std::vector<DownloadChoice> Session::AskForFiles(std::size_t most) {
   std::vector<DownloadChoice> chosen;
-  Say("Type the names of the files you want, one a line; an empty line ends the list.\r\n");
+  Say(most == 1 ? "Type the name of the file you want; an empty line: none.\r\n"
+                : "Type the names of the files you want, one a line; an empty line ends the "
+                  "list.\r\n");
+  uint32_t speed = setup_.request.speed;
   for (;;) {
+    if (chosen.size() >= most) break;
     if (booked_down_ + chosen.size() >= kMostBooked) {
       Say("The list is full: that is as many files as one session can take.\r\n");
       line_.DiscardInput();
@@ -327,27 +515,37 @@ std::vector<DownloadChoice> Session::AskForFiles() {
     }
     allowance_left_ -= choice.size;
     chosen.push_back(choice);
+    Say(ChoiceCostText(BaseName(choice.dos_path), choice.size, speed) + "\r\n");
+  }
+  if (!chosen.empty()) {
+    uint64_t total = 0;
+    for (const DownloadChoice& c : chosen) total += c.size;
+    Say(BatchCostText(chosen.size(), total, speed, allowance_left_) + "\r\n");
   }
   return chosen;
 }
 
-void Session::Download() {
-  std::vector<DownloadChoice> chosen = AskForFiles();
+void Session::Download(Protocol p) {
+  // XMODEM carries one file and no name.
+  std::vector<DownloadChoice> chosen =
+      AskForFiles(p == Protocol::kXmodem ? 1 : std::numeric_limits<std::size_t>::max());
   if (end_) return;
   if (chosen.empty()) {
     Say("Nothing to send.\r\n");
     return;
   }
-  Say("Start your ZMODEM download now. (Ctrl-X five times cancels.)\r\n");
-  // sz -s crashes in Debian's build, so it is never asked for.
-  std::vector<std::string> args{"-vv", "-b", "--"};
-  for (const DownloadChoice& c : chosen) args.push_back(c.host);
+  Say(std::string("Start your ") + ProtocolName(p) + " download now." +
+      (p == Protocol::kKermit ? "\r\n" : " (Ctrl-X five times cancels.)\r\n"));
+  std::vector<std::string> hosts;
+  for (const DownloadChoice& c : chosen) hosts.push_back(c.host);
+  ProgramRun run = SenderRun(p, setup_.settings, hosts);
   std::string outcome;
   std::vector<bool> settled(chosen.size(), false);
   std::size_t booked = 0;
-  // Each file is booked as soon as sz has it through, so a session cut short has booked it.
-  auto book = [&](std::string_view report, bool ended) {
-    std::vector<SentFile> sent = SentFiles(chosen, report, ended);
+  // Each file is booked as soon as the sender has it through, so a session cut short has
+  // booked it.
+  auto book = [&](const std::vector<ReportedFile>& reported, bool ended) {
+    std::vector<SentFile> sent = SentFiles(chosen, reported, ended);
     for (; booked < sent.size(); ++booked) {
       settled[sent[booked].choice] = true;
       if (!Sent(chosen[sent[booked].choice], sent[booked], &outcome)) {
@@ -355,18 +553,18 @@ void Session::Download() {
       }
     }
   };
-  ReportFollower follower;
+  ReportFollower follower(p);
   RelayLimits limits{deadline_, setup_.settings.idle, true};
   ReportWatcher watcher = follower.Follow([&](std::string_view report) {
-    book(report, false);
-    std::vector<ReportedFile> reported = ParseSendReport(report);
+    std::vector<ReportedFile> reported = ParseSent(p, report);
+    book(reported, false);
     if (!reported.empty() && !reported.back().unopened && !reported.back().finished) {
       screen_.Status(ProgressText(false, reported.back()));
     }
   });
-  RelayEnd end = RunRelayed(line_, setup_.settings.sz, args, ".", limits, watcher);
+  RelayEnd end = RunRelayed(line_, run.program, run.args, ".", limits, watcher);
   if (!end.started) outcome += "The sending program could not be started.\r\n";
-  book(end.report, true);
+  book(ParseSent(p, follower.Kept(end.report)), true);
   // What was chosen but never reached is the caller's allowance again.
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     if (settled[i]) continue;

@@ -1,6 +1,7 @@
 // The caller's session with tarvik-zmodem: a menu on the line, U to upload (the program
 // receives), D to download (the caller names files, then all are sent in one batch), Q to
-// end, with the session's minutes, the download allowance and an idle limit enforced.
+// end, with the session's minutes, the download allowance and an idle limit enforced. After
+// U or D the caller chooses the protocol among those the board offers.
 #pragma once
 
 #include <chrono>
@@ -9,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "board/zmodem_protocols.h"
 #include "zmodem/command_tail.h"
 #include "zmodem/downloads.h"
+#include "zmodem/held_parts.h"
 #include "zmodem/lrzsz_report.h"
 #include "zmodem/operator_screen.h"
 #include "zmodem/settings.h"
@@ -30,6 +33,8 @@ struct SessionSetup {
   std::string upload_directory;                   // a DOS path, from the configuration file
   std::string text_log_file;                      // likewise; empty: none
   std::vector<std::string> download_directories;  // DOS paths, from the path list
+  std::vector<Protocol> protocols;                // offered, in order
+  std::string caller_name;                        // from the caller record; empty: unknown
 };
 
 enum class SessionEnd { kCallerQuit, kTimeUp, kIdle, kLineLost, kLogFailed, kBookFull, kStopped };
@@ -53,13 +58,22 @@ class Session {
   // After a transfer: what the caller's program still sends is not an answer to the menu.
   void SettleLine();
 
-  void Upload();
-  void Download();
-  // The files the caller names for one batch, each checked as it is named.
-  std::vector<DownloadChoice> AskForFiles();
-  // Files and books one received file as soon as rz has settled it; how it went, for the
-  // caller.
-  std::string FileOne(const ReceivedFile& file);
+  // The protocol for the transfer the caller chose; nothing when none is offered or the
+  // session ends first.
+  std::optional<Protocol> ChooseProtocol();
+  void Upload(Protocol p);
+  void Download(Protocol p);
+  // The name of an XMODEM upload, which the protocol does not carry; nothing: none.
+  std::optional<std::string> AskUploadName();
+  // The files the caller names for one batch (`most` of them), each checked as it is named.
+  std::vector<DownloadChoice> AskForFiles(std::size_t most);
+  // Files and books one received file as soon as its receiver has settled it; how it went,
+  // for the caller. A ZMODEM file cut off is kept for the caller to resume.
+  std::string FileOne(const ReceivedFile& file, Protocol p);
+  // Books a file the receiver skipped for a name it already had in the batch.
+  std::string SkippedOne(const std::string& name);
+  // Books a file rz would not resume from the caller's held part, which is held again.
+  std::string NotResumed(const std::string& scratch, const std::string& name);
   // Books one file sz has settled; false when it is still the caller's allowance.
   bool Sent(const DownloadChoice& choice, const SentFile& sent, std::string* outcome);
   // Records one file, with a text-log note for a file not kept or not sent whole (`note`, or
@@ -76,6 +90,7 @@ class Session {
   std::vector<std::string> board_files_;
   std::chrono::steady_clock::time_point deadline_;
   uint64_t allowance_left_;
+  HeldParts held_;
   UploadDirectory upload_dir_;       // of the batch in progress
   std::vector<std::string> stored_;  // host paths of this session's uploads
   // Files recorded as transferred, each direction: the door books at most 60 of either and

@@ -56,7 +56,28 @@ ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported,
   std::string host = scratch + "/" + name;
   std::optional<uint64_t> size;
   if (plain) size = RegularFileSize(host);
-  return {plain ? host : "", name, size && Judged(&reported, *size, whole_run)};
+  return {plain ? host : "", name, size && Judged(&reported, *size, whole_run), reported.done};
+}
+
+void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* reported) {
+  std::vector<DirFile> entries;
+  bool listed = false;
+  for (ReportedFile& r : *reported) {
+    if (r.skipped || r.name.empty() || RegularFileSize(scratch + "/" + r.name)) continue;
+    if (!listed) entries = RegularFilesIn(scratch);
+    listed = true;
+    const std::string* match = nullptr;
+    int matches = 0;
+    for (const DirFile& e : entries) {
+      bool cut = e.name.size() > r.name.size() && e.name.compare(0, r.name.size(), r.name) == 0 &&
+                 (e.name[r.name.size()] == '\r' || e.name[r.name.size()] == '\n');
+      if (cut) {
+        match = &e.name;
+        ++matches;
+      }
+    }
+    if (matches == 1) r.name = *match;
+  }
 }
 
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
@@ -70,7 +91,7 @@ std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,
             [](const DirFile& a, const DirFile& b) { return a.modified_ns < b.modified_ns; });
   std::vector<ReceivedFile> files;
   for (const DirFile& e : entries) {
-    files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run)});
+    files.push_back({scratch + "/" + e.name, e.name, Judged(nullptr, e.size, whole_run), 0});
   }
   return files;
 }

@@ -4,6 +4,7 @@
 // already there makes the file a duplicate, an incomplete file is aborted; neither is kept.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +17,18 @@ struct ReceivedFile {
   std::string host;  // in the scratch directory
   std::string name;  // as rz stored it: the sender's name
   bool complete = false;
+  uint64_t reported = 0;  // the bytes the receiver last said it had taken whole
 };
 
 // A file rz named in its report, as it lies in `scratch`: complete when rz counted it whole,
 // or when the whole run ended well. A file rz removed (a cancel, a full disk) or refused is
 // there no more and is not complete.
 ReceivedFile NamedFile(const std::string& scratch, const ReportedFile& reported, bool whole_run);
+
+// rz reports a name as it is, so a name holding CR or LF reaches its report cut at the first
+// one: each reported name that is no file in `scratch` but the start of exactly one file's
+// name there, up to a CR or LF, becomes that file's name, so that one file has one result.
+void MatchCutNames(const std::string& scratch, std::vector<ReportedFile>* reported);
 
 // The regular files in `scratch` that rz's report does not name, oldest first.
 std::vector<ReceivedFile> UnnamedFiles(const std::string& scratch,

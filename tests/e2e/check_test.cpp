@@ -189,7 +189,8 @@ TEST_F(CheckOnDemoBoard, ZmodemTransferProgramIsChecked) {
   for (const char* line : {"tarvik-zmodem, on the line of COM1, idle limit 180 s",
                            "tarvik-zmodem's receiving program /usr/bin/rz, executable",
                            "tarvik-zmodem's sending program /usr/bin/sz, executable",
-                           "tarvik-zmodem reads the path list C:\\BIMODEM\\PATHS.LST -> "}) {
+                           "tarvik-zmodem reads the path list C:\\BIMODEM\\PATHS.LST -> ",
+                           "tarvik-zmodem offers ZMODEM, YMODEM, XMODEM, Kermit"}) {
     EXPECT_NE(LineWith(good.output, "ok", line), "") << line << "\n" << good.output;
   }
 
@@ -198,6 +199,8 @@ TEST_F(CheckOnDemoBoard, ZmodemTransferProgramIsChecked) {
   env_["TARVIK_ZMODEM_SZ"] = Board("NOSUCH/sz");
   env_["TARVIK_ZMODEM_RZ"] = "rz";
   env_["TARVIK_ZMODEM_PATHS"] = "C:\\NODE2.LST";
+  env_["TARVIK_ZMODEM_KERMIT"] = Board("NOSUCH/gkermit");
+  env_["TARVIK_ZMODEM_PROTOCOLS"] = "kzx";
   ProcessResult bad = Check();
   EXPECT_EQ(bad.exit_code, 1) << bad.output;
   struct Expected {
@@ -209,6 +212,11 @@ TEST_F(CheckOnDemoBoard, ZmodemTransferProgramIsChecked) {
       {"WARN", "receiving program rz (TARVIK_ZMODEM_RZ) is not a host path"},
       {"WARN", "sending program " + Board("NOSUCH/sz") + " (TARVIK_ZMODEM_SZ) is missing"},
       {"ok", "reads the path list C:\\NODE2.LST -> "},
+      // The protocols in the setting's order, each left out with the program it lacks.
+      {"ok", "tarvik-zmodem offers XMODEM, without asking the caller"},
+      {"WARN", "tarvik-zmodem leaves Kermit out: " + Board("NOSUCH/gkermit") +
+                   " (TARVIK_ZMODEM_KERMIT) is missing"},
+      {"WARN", "tarvik-zmodem leaves ZMODEM out: rz (TARVIK_ZMODEM_RZ) is not a host path"},
   };
   for (const Expected& e : expected) {
     EXPECT_NE(LineWith(bad.output, e.verdict, e.line), "") << e.line << "\n" << bad.output;

@@ -114,6 +114,8 @@ TEST(DemoScript, TelnetCallerReachesADownloadAndTheDemoEndsWithItsReport) {
   ASSERT_TRUE(client.ReadUntil("Your choice: "));
   // A client left in line mode sends each key with its Enter.
   client.Send("D\r\n");
+  ASSERT_TRUE(client.ReadUntil("Your protocol: ")) << client.received();
+  client.Send("\r\n");  // Enter: the first protocol, ZMODEM
   ASSERT_TRUE(client.ReadUntil("File: ")) << client.received();
   client.Send("tetris.zip\r\n");
   ASSERT_TRUE(client.ReadUntil("File: ")) << client.received();

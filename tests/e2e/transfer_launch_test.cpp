@@ -86,13 +86,34 @@ TEST_F(TransferLaunch, FailedTransfersEndTheRunWithTheirMessage) {
   }
 }
 
-TEST_F(TransferLaunch, HighCodesAndDeathBySignalEndTheRunSilently) {
-  for (const char* ending : {"exit|104\n", "exit|150\n", "kill|9\n", "exit|0\nkill|15\n"}) {
+TEST_F(TransferLaunch, HighCodesEndTheRunSilently) {
+  for (const char* ending : {"exit|104\n", "exit|150\n"}) {
     ProcessResult r = Run(kUpload + ending);
     EXPECT_EQ(r.exit_code, 0) << ending << r.output;
     for (const char* message : kMessages) EXPECT_FALSE(Has(r, message)) << ending << r.output;
     EXPECT_FALSE(Has(r, "DOS Error")) << ending << r.output;
     ExpectNothingWrittenBack(ending);
+  }
+}
+
+// A program killed by a signal has no exit code, but what its log says it did was done: the
+// files lie on the board and reached the caller, so they are booked as after a code below 100.
+TEST_F(TransferLaunch, ProgramKilledBySignalIsBookedAndSaysSo) {
+  for (int signo : {9, 15, 11}) {
+    board.WriteBoardFiles();
+    std::filesystem::remove(board.Host("UP/Files.BBS"));
+    ProcessResult r = Run(kUpload + "kill|" + std::to_string(signo) + "\n");
+    EXPECT_EQ(r.exit_code, 0) << signo << r.output;
+    EXPECT_TRUE(Has(r, "Transfer program killed by signal " + std::to_string(signo) +
+                           ": booking what its log records."))
+        << r.output;
+    EXPECT_FALSE(board.dir.Exists("T$R$V$K.TMP")) << signo;  // read and deleted
+    EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "GAME.ZIP      A game\r\n") << signo;
+    EXPECT_EQ(static_cast<uint8_t>(board.dir.Read("ExitInfo.BBS")[377]), 1) << signo;
+    EXPECT_NE(board.dir.Read("LOGS/SYSTEM.LOG").find("Upload [Bimodem] C:\\UP\\GAME.ZIP"),
+              std::string::npos)
+        << signo;
+    EXPECT_FALSE(board.dir.Exists("Errors.Dat")) << signo << r.output;
   }
 }
 

@@ -106,6 +106,8 @@ ProcessOptions BbsFixture::CallerOptions(int zmodem_idle_seconds) const {
   options.env["TARVIK_CONSOLE"] = std::nullopt;
   options.env["LOCAL"] = std::nullopt;
   options.env["TARVIK_ZMODEM_IDLE"] = std::to_string(zmodem_idle_seconds);
+  // The caller is not asked for a protocol when one is offered; tests of the others set more.
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = std::string(1, 'Z');
   return options;
 }
 

@@ -78,6 +78,18 @@ TEST_F(RunBimodemTest, ExitCodesBelowOneHundredLetTheRunGoOn) {
   }
 }
 
+// Killed, it has no exit code; what its log records is booked all the same, and said so.
+TEST_F(RunBimodemTest, ProgramKilledBySignalLetsTheRunGoOn) {
+  for (const char* scenario : {"kill|9\n", "exit|0\nkill|15\n"}) {
+    console.written.clear();
+    EXPECT_TRUE(Launch(scenario).returned()) << scenario;
+    std::string signo = scenario[0] == 'k' ? "9" : "15";
+    EXPECT_TRUE(console.written.ends_with("JOHN DOETransfer program killed by signal " + signo +
+                                          ": booking what its log records.\r\n"))
+        << console.written;
+  }
+}
+
 TEST_F(RunBimodemTest, FailedTransfersStopTheRunWithTheirMessage) {
   struct Case {
     const char* scenario;
@@ -90,8 +102,6 @@ TEST_F(RunBimodemTest, FailedTransfersStopTheRunWithTheirMessage) {
       {"exit|104\n", ""},
       {"exit|150\n", ""},
       {"exit|255\n", ""},
-      {"kill|9\n", ""},  // killed: no exit code at all, never taken as 0
-      {"kill|15\n", ""},
   };
   for (const Case& c : cases) {
     console.written.clear();

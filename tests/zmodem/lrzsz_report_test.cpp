@@ -57,5 +57,42 @@ TEST(LrzszReport, SendReportOfAFileThatIsGone) {
   EXPECT_EQ(files[1].time_left, "");
 }
 
+// The other protocols of the same programs, and sizes that are no totals.
+TEST(LrzszReport, XmodemYmodemAndSizesThatAreNoTotals) {
+  auto rx = ParseReceiveReport(
+      "\nrx: ready to receive UPLOAD.BIN\r\n\rBytes received:    3456   "
+      "BPS:3453   \r\n\r\nTransfer complete\n");
+  ASSERT_EQ(rx.size(), 1u);
+  EXPECT_EQ(rx[0].name, "UPLOAD.BIN");
+  EXPECT_EQ(rx[0].done, 3456u);
+  EXPECT_TRUE(rx[0].finished);
+
+  auto sx = ParseSendReport(
+      "Sending /srv/bbs/files/one.bin, 26 blocks: Give your local XMODEM receive command now.\r\n"
+      "\rBytes Sent:   3456   BPS:3451    \r\n");
+  ASSERT_EQ(sx.size(), 1u);
+  EXPECT_EQ(sx[0].name, "one.bin");
+  EXPECT_TRUE(sx[0].finished);
+
+  // sb ends its batch with an empty name, which is no file.
+  auto sb = ParseSendReport("Sending: one.bin\n\rBytes Sent:   3456   BPS:1726  \nSending: \n");
+  ASSERT_EQ(sb.size(), 1u);
+
+  auto skipped = ParseReceiveReport(
+      "Receiving: same.txt\n\rBytes received: 3/ 3   BPS:20526\r\n"
+      "file exists, skipped: same.txt\nSkipped\r\n");
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_TRUE(skipped[0].finished);
+  EXPECT_TRUE(skipped[1].skipped);
+
+  for (const char* count : {"1024/      0   BPS:2579559 ETA -1073698507:45",
+                            "10240/ 2000000000   BPS:4300 ETA 773:36"}) {
+    auto files = ParseReceiveReport(std::string("Receiving: pipe\n\rBytes received: ") + count);
+    ASSERT_EQ(files.size(), 1u) << count;
+    EXPECT_FALSE(files[0].total.has_value()) << count;
+    EXPECT_EQ(files[0].time_left, "") << count;
+  }
+}
+
 }  // namespace
 }  // namespace tarvik::zmodem

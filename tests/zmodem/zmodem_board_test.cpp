@@ -94,9 +94,11 @@ class ZmodemBoard : public ::testing::TestWithParam<Line> {
     return r;
   }
 
+  // A scratch directory, not the holding folder of cut-off parts.
   bool ScratchLeft() const {
     for (const auto& e : fs::directory_iterator(board.dir.path() / "UP")) {
-      if (e.path().filename().string().front() == '.') return true;
+      std::string name = e.path().filename().string();
+      if (name.front() == '.' && name != ".tarvik-held") return true;
     }
     return false;
   }
@@ -191,7 +193,9 @@ TEST_P(ZmodemBoard, UploadsAndDownloadsAreBookedByTheDoor) {
   EXPECT_FALSE(board.dir.Exists("T$R$V$K.TMP"));
 }
 
-TEST_P(ZmodemBoard, InterruptedUploadIsAbortedAndTheCompleteOneKept) {
+// A ZMODEM upload cut off by a lost line keeps what arrived, held for this caller only, and
+// the caller's next upload of that name with crash recovery goes on from there.
+TEST_P(ZmodemBoard, InterruptedUploadIsHeldAndResumedOnTheNextCall) {
   ProcessResult r =
       Run("wait Your choice: \n"
           "send U\n"
@@ -209,10 +213,33 @@ TEST_P(ZmodemBoard, InterruptedUploadIsAbortedAndTheCompleteOneKept) {
   EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\nA-VERY-L.DAT  \r\n");
   EXPECT_EQ(Caller().TotalUploadFiles(), 1);
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
-            "C:\\UP\\LARGE-UP.BIN - upload aborted - tarvik-zmodem\n"
+            "C:\\UP\\LARGE-UP.BIN - upload cut off, part held for the caller - tarvik-zmodem\n"
             "C:\\UP\\A-VERY-L.DAT - JOHN DOE  - BiModem\n");
   EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
             "Upload [Bimodem] C:\\UP\\A-VERY-L.DAT\n");
+  // Held under the caller's name in hexadecimal ("JOHN DOE"), a prefix of what was sent.
+  fs::path part = board.dir.path() / "UP/.tarvik-held/4a4f484e20444f45/large-upload.bin";
+  std::string held = ReadHostFile(part);
+  std::string whole = caller.Read("out/large-upload.bin");
+  ASSERT_GT(held.size(), 0u);
+  std::size_t same = 0;
+  while (same < held.size() && same < whole.size() && held[same] == whole[same]) ++same;
+  EXPECT_EQ(same, held.size()) << "the part differs from what was sent at byte " << same << " of "
+                               << held.size();
+
+  ProcessResult resumed =
+      Run("wait Your choice: \nsend U\nwait upload now.\nsz -r " + Out("large-upload.bin") +
+          "\nwait Your choice: \nsend q\nwait Continue: \nsend \\r\n"
+          "wait LARGE-UP.BIN\nsend Resumed\\r\n");
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
+  EXPECT_EQ(board.dir.Read("UP/LARGE-UP.BIN"), whole);
+  EXPECT_FALSE(fs::exists(part));
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"),
+            "OLD.ZIP       An old upload\r\nA-VERY-L.DAT  \r\nLARGE-UP.BIN  Resumed\r\n");
+  EXPECT_EQ(Caller().TotalUploadFiles(), 2);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\A-VERY-L.DAT\n"
+            "Upload [Bimodem] C:\\UP\\LARGE-UP.BIN\n");
 }
 
 TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
@@ -241,6 +268,75 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
   EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
             "C:\\FILES\\LARGE.BIN - download aborted - tarvik-zmodem\n"
             "C:\\FILES\\ALLBYTES.BIN - JOHN DOE  - BiModem\n");
+
+  // The caller's program kept its part and asks for crash recovery: it gets the rest, and the
+  // download is booked and charged as the whole file.
+  std::string part = FindIgnoringCase(caller.path() / "in", "LARGE.BIN");
+  ASSERT_GT(part.size(), 0u);
+  ASSERT_LT(part.size(), board.dir.Read("FILES/LARGE.BIN").size());
+  // rz stopped mid-file may leave a tail of its write buffer that is not the file's (the board
+  // cuts a held upload back for that); the caller's program here resumes from a sound part.
+  for (const auto& e : fs::directory_iterator(caller.path() / "in")) {
+    if (strcasecmp(e.path().filename().c_str(), "LARGE.BIN") == 0) {
+      WriteHostFile(e.path(), board.dir.Read("FILES/LARGE.BIN").substr(0, 40000));
+    }
+  }
+  uint16_t kb_before = Caller().TotalDownloadKB();
+  ProcessResult resumed =
+      Run("wait Your choice: \nsend d\nwait File: \nsend large.bin\\r\n"
+          "wait File: \nsend \\r\nwait download now.\nrz -r " +
+          (caller / "in") + "\nwait Your choice: \nsend q\n");
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
+  EXPECT_TRUE(FindIgnoringCase(caller.path() / "in", "LARGE.BIN") ==
+              board.dir.Read("FILES/LARGE.BIN"));
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [4] Read me\r\n"
+            "LARGE.BIN    [3] Large\r\n");
+  EXPECT_EQ(Caller().TotalDownloadFiles(), 2);
+  EXPECT_EQ(Caller().TotalDownloadKB(), kb_before + 294);  // 300,756 bytes, as the door counts
+}
+
+// tarvik-zmodem killed in the middle of a batch (out of memory, an operator's kill -9): the door
+// books what its transfer log says was done, the files that arrived and those the caller got
+// whole, and says so on its screen.
+TEST_P(ZmodemBoard, KilledTransferProgramIsStillBooked) {
+  caller.Write("out/small.txt", "small upload");
+  ProcessResult up =
+      Run("wait Your choice: \nsend u\nwait upload now.\n"
+          "kill-child-after 120000 9\ndrop-after 130000\nsz " +
+          Out("small.txt") + " " + Out("large-upload.bin") + "\n");
+  EXPECT_EQ(up.exit_code, 0) << up.output;
+  EXPECT_NE(up.output.find("Transfer program killed by signal 9: booking what its log records."),
+            std::string::npos)
+      << up.output;
+  EXPECT_EQ(board.dir.Read("UP/SMALL.TXT"), "small upload");
+  EXPECT_EQ(board.dir.Read("UP/Files.BBS"), "OLD.ZIP       An old upload\r\nSMALL.TXT     \r\n");
+  EXPECT_EQ(Caller().TotalUploadFiles(), 1);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\SMALL.TXT\n");
+  EXPECT_EQ(WithoutStamps(board.dir.Read("BIMODEM/BIMODEM.LOG"), 19),
+            "C:\\UP\\SMALL.TXT - JOHN DOE  - BiModem\n");
+
+  ProcessResult down =
+      Run("wait Your choice: \nsend d\nwait File: \nsend readme.txt\\r\n"
+          "wait File: \nsend allbytes.bin\\r\nwait File: \nsend large.bin\\r\n"
+          "wait File: \nsend \\r\nwait download now.\n"
+          "kill-child-after 200000 9\ndrop-after 210000\nrz " +
+          (caller / "in") + "\n");
+  EXPECT_EQ(down.exit_code, 0) << down.output;
+  EXPECT_NE(down.output.find("Transfer program killed by signal 9"), std::string::npos)
+      << down.output;
+  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
+            "ALLBYTES.BIN [1] Every byte value\r\n"
+            "README.TXT   [5] Read me\r\n"
+            "LARGE.BIN    [2] Large\r\n");
+  EXPECT_EQ(Caller().TotalDownloadFiles(), 2);
+  EXPECT_EQ(WithoutStamps(board.dir.Read("LOGS/SYSTEM.LOG"), 12),
+            "Upload [Bimodem] C:\\UP\\SMALL.TXT\n"
+            "Download [Bimodem] C:\\FILES\\README.TXT\n"
+            "Download [Bimodem] C:\\FILES\\ALLBYTES.BIN\n");
 }
 
 // A link in a download directory that leads off the board is refused, and a file gone when the

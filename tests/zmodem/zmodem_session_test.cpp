@@ -7,7 +7,9 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/transfer_log_record.h"
@@ -56,6 +58,7 @@ class ZmodemSession : public ::testing::Test {
     argv.insert(argv.end(), tail.begin(), tail.end());
     options.cwd = board.str();
     options.env["TARVIK_DRIVE_C"] = board.str();
+    if (!options.env.count("TARVIK_ZMODEM_PROTOCOLS")) options.env["TARVIK_ZMODEM_PROTOCOLS"] = "Z";
     return RunProcess(argv, options);
   }
 
@@ -396,6 +399,183 @@ TEST_F(ZmodemSession, OperatorSeesTheSession) {
   EXPECT_EQ(quiet.exit_code, 0) << quiet.output;
   EXPECT_EQ(quiet.output.find("tarvik-zmodem: the caller chose"), std::string::npos)
       << quiet.output;
+}
+
+// The protocols in the setting's order, one whose program is missing left out; Enter takes the
+// first, and a key's own line end is no answer.
+TEST_F(ZmodemSession, CallerChoosesAmongTheOfferedProtocols) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "kyz";
+  options.env["TARVIK_ZMODEM_SB"] = board / "no-such-sb";
+  fs::create_directories(caller / "in");
+  ProcessResult r =
+      Run("wait file transfers (Kermit, ZMODEM)\nwait Your choice: \nsend d\\r\\n\n"
+          "wait Protocol:  K) Kermit  Z) ZMODEM   (Enter: Kermit)\\r\\nYour protocol: \n"
+          "send y\nsend \\r\nwait Kermit\\r\\n\nwait File: \nsend sixty.txt\\r\n"
+          "wait File: \nsend \\r\nwait Start your Kermit download now.\nkermit-receive " +
+              (caller / "in") +
+              "\nwait Your choice: \nsend U\nwait Your protocol: \nsend z\\r\\n\n"
+              "wait Start your ZMODEM upload now.\nsz " +
+              (caller / "a-very-long-file-name.data") + "\nwait Your choice: \nsend q\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("in/sixty.txt"), std::string(60, 's'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "R C:\\UP\\A-VERY-L.DAT"}));
+}
+
+// A caller's program that asks for YMODEM-G gets the batch streamed, with no answer to any
+// block, and each file is booked as sent.
+TEST_F(ZmodemSession, YmodemDownloadStreamsAsYmodemGWhenAsked) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "Y";
+  fs::create_directories(caller / "in");
+  ProcessResult r =
+      Run("wait Your choice: \nsend d\nwait File: \nsend sixty.txt\\r\n"
+          "wait File: \nsend sixty2.txt\\r\nwait File: \nsend \\r\n"
+          "wait download now.\nymodem-g " +
+              (caller / "in") + "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(caller.Read("in/SIXTY.TXT"), std::string(60, 's'));
+  EXPECT_EQ(caller.Read("in/SIXTY2.TXT"), std::string(60, 't'));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"S C:\\FILES\\SIXTY.TXT", "S C:\\FILES\\SIXTY2.TXT"}));
+}
+
+// A held part is the one caller's, and only crash recovery reaches it: another caller's upload
+// of the name, or the caller's own without recovery, is received whole as ever. So is a file no
+// longer than the part (rz would start over on the part and leave its tail behind).
+TEST_F(ZmodemSession, HeldPartIsTheCallersAndOnlyResumedOnRequest) {
+  const std::string held_dir = "UP/.tarvik-held/4a4f484e20444f45/";  // "JOHN DOE"
+  const std::string whole(60000, 'w');
+  caller.Write("big.bin", whole);
+  struct Case {
+    const char* who;
+    bool recover;
+    std::size_t part_bytes;
+    bool resumed;
+  } cases[] = {{"JANE ROE", true, 20000, false},
+               {"JOHN DOE", false, 20000, false},
+               {"JOHN DOE", true, 70000, false},
+               {"JOHN DOE", true, 20000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + (c.recover ? " with" : " without") + " recovery, part " +
+                 std::to_string(c.part_bytes));
+    const std::string part(c.part_bytes, 'p');
+    board.Write(held_dir + "big.bin", part);
+    CallerSpec spec;
+    spec.name = c.who;
+    board.Write("ExitInfo.BBS", MakeExitInfo(spec));
+    fs::remove(board / "UP/BIG.BIN");
+    ProcessResult r = Run(std::string("wait Your choice: \nsend u\nwait upload now.\nsz ") +
+                              (c.recover ? "-r " : "") + (caller / "big.bin") +
+                              "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+                          Tail("1000", "30"));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(Log(), std::vector<std::string>{"R C:\\UP\\BIG.BIN"});
+    // Resumed from the part as far as its last whole kilobyte, then the sender's file.
+    std::size_t kept = part.size() / 1024 * 1024;
+    std::string expected = c.resumed ? part.substr(0, kept) + whole.substr(kept) : whole;
+    EXPECT_TRUE(board.Read("UP/BIG.BIN") == expected) << r.output;
+    EXPECT_EQ(board.Exists(held_dir + "big.bin"), !c.resumed);
+  }
+}
+
+// A part older than the holding days goes at the next session, whoever calls, and so do the
+// oldest parts beyond the holding folder's size.
+TEST_F(ZmodemSession, HeldPartsAreTidiedByAgeAndTotalSize) {
+  options.env["TARVIK_ZMODEM_HOLD_DAYS"] = "2";
+  options.env["TARVIK_ZMODEM_HOLD_MB"] = "1";
+  auto now = fs::file_time_type::clock::now();
+  struct Part {
+    const char* path;
+    std::size_t bytes;
+    int hours_old;
+    bool kept;
+  } parts[] = {
+      {"UP/.tarvik-held/41/old.bin", 10, 49, false},       // past two days
+      {"UP/.tarvik-held/41/first.bin", 600000, 5, false},  // the oldest of two over 1 MB
+      {"UP/.tarvik-held/42/second.bin", 600000, 1, true},
+      {"UP/.tarvik-held/42/fresh.bin", 10, 0, true},
+  };
+  for (const Part& p : parts) {
+    board.Write(p.path, std::string(p.bytes, 'x'));
+    fs::last_write_time(board / p.path, now - std::chrono::hours(p.hours_old));
+  }
+  ProcessResult r = Run("wait Your choice: \nsend q\nwait Goodbye.\n", Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  for (const Part& p : parts) EXPECT_EQ(board.Exists(p.path), p.kept) << p.path;
+}
+
+// What rz says of a batch is one result per file: the second file of a name that rz skipped,
+// and a name holding CR and LF, which rz's report cuts short.
+TEST_F(ZmodemSession, EachFileOfABatchHasOneResult) {
+  board.Write("BIMODEM/BIMODEM.CFG", MakeBiModemCfg("C:\\UP\\", "C:\\BIMODEM\\BIMODEM.LOG"));
+  caller.Write("a/same.txt", "first");
+  caller.Write("b/same.txt", "second");
+  caller.Write("CR\rNL\n.TXT", "line breaks");
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nsz " + (caller / "a/same.txt") + " " +
+              (caller / "b/same.txt") + " " + caller.str() +
+              "/CR\\rNL\\n.TXT\nwait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(Log(), (std::vector<std::string>{"R C:\\UP\\SAME.TXT", "RDC:\\UP\\SAME.TXT",
+                                             "R C:\\UP\\CR_NL_.TXT"}));
+  EXPECT_EQ(board.Read("UP/SAME.TXT"), "first");
+  EXPECT_EQ(board.Read("UP/CR_NL_.TXT"), "line breaks");
+  EXPECT_NE(r.output.find("SAME.TXT: sent twice in this batch; the second copy was not kept"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("CR: incomplete"), std::string::npos) << r.output;
+  std::string log = board.Read("BIMODEM/BIMODEM.LOG");
+  EXPECT_EQ(log.size(),
+            19 + std::string("C:\\UP\\SAME.TXT - second upload of the name in one batch not "
+                             "kept - tarvik-zmodem\r\n")
+                     .size())
+      << log;
+  EXPECT_NE(log.find(" C:\\UP\\SAME.TXT - second upload of the name in one batch not kept - "
+                     "tarvik-zmodem\r\n"),
+            std::string::npos)
+      << log;
+}
+
+// A sender that gives no size, or an impossible one (sz reading a pipe says 0): the operator's
+// status line shows the bytes so far, with no total and no time left.
+TEST_F(ZmodemSession, UnknownSizeShowsNoTotalAndNoTimeLeft) {
+  std::string fifo = caller / "piped.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << std::string(300000, 'f');
+  });
+  ConsoleTerminal terminal;
+  options.env["TARVIK_CONSOLE"] = terminal.device();
+  ProcessResult r = Run("wait Your choice: \nsend u\nwait upload now.\nsz " + fifo +
+                            "\nwait Your choice: \nsend q\nwait Goodbye.\n",
+                        Tail("1000", "30"));
+  writer.join();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(board.Read("UP/PIPED.BIN"), std::string(300000, 'f'));
+  terminal.ReadFor(std::chrono::milliseconds(300));
+  const std::string& screen = terminal.drawn();
+  EXPECT_NE(screen.find("\rReceiving PIPED.BIN: "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" of "), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(" left"), std::string::npos) << screen;
+}
+
+// gkermit stores a file under the name the sender gives, path and all: a name with a path never
+// reaches it, and nothing is written outside the upload directory.
+TEST_F(ZmodemSession, KermitNameWithAPathIsNotTaken) {
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = "K";
+  caller.Write("evil.txt", "planted");
+  ProcessResult r =
+      Run("wait Your choice: \nsend u\nwait upload now.\nkermit-send " + (caller / "evil.txt") +
+              " -a ../../EVIL.TXT\nwait A file name with a path is not taken\n"
+              "wait Your choice: \nsend q\nwait Goodbye.\n",
+          Tail("1000", "30"));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(board.Exists("EVIL.TXT"));
+  EXPECT_FALSE(fs::exists(board.path().parent_path() / "EVIL.TXT"));
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+  EXPECT_FALSE(ScratchLeft());
 }
 
 // rz refuses a dot file and ends the whole batch there: the refused file is named to the caller

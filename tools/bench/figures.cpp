@@ -127,8 +127,12 @@ class Bench {
     for (const char* key : {"bigdir", "start", "start-least", "flood", "idle", "echo"}) {
       keys.push_back(key);
     }
-    for (const char* line : {"plain", "telnet"}) {
-      for (const char* way : {"up", "down"}) keys.push_back(std::string(way) + "-" + line);
+    for (const char* protocol : {"", "ymodem-", "xmodem-", "kermit-"}) {
+      for (const char* line : {"plain", "telnet"}) {
+        for (const char* way : {"up", "down"}) {
+          keys.push_back(std::string(protocol) + way + "-" + line);
+        }
+      }
     }
     keys.push_back("dosbox");
     for (const std::string& key : keys) {
@@ -339,17 +343,31 @@ class Bench {
 
   void Zmodem() {
     if (!zmodem_) zmodem_.emplace(board_, sizes_);
-    for (bool telnet : {false, true}) {
-      std::string line = telnet ? "telnet" : "plain";
-      ZmodemTimes t = zmodem_->Measure(screen_, telnet);
-      Row& up = R("up-" + line, "tarvik-zmodem upload time, " + line + " line, against direct",
-                  "ms", telnet ? Goal{} : Goal{Goal::kRatioAtMost, 1.05});
-      up.door.push_back(t.upload_ms);
-      up.floor.push_back(t.direct_upload_ms);
-      Row& down = R("down-" + line, "tarvik-zmodem download time, " + line + " line, against direct",
-                    "ms");
-      down.door.push_back(t.download_ms);
-      down.floor.push_back(t.direct_download_ms);
+    struct Measured {
+      BenchProtocol protocol;
+      const char* id;  // the rows' prefix
+      const char* name;
+    } protocols[] = {{BenchProtocol::kZmodem, "", "ZMODEM"},
+                     {BenchProtocol::kYmodem, "ymodem-", "YMODEM"},
+                     {BenchProtocol::kXmodem, "xmodem-", "XMODEM"},
+                     {BenchProtocol::kKermit, "kermit-", "Kermit"}};
+    for (const Measured& m : protocols) {
+      bool zmodem = m.protocol == BenchProtocol::kZmodem;
+      for (bool telnet : {false, true}) {
+        std::string line = telnet ? "telnet" : "plain";
+        std::string what = std::string(" time, ") + (zmodem ? "" : m.name) + (zmodem ? "" : ", ") +
+                           line + " line, against direct";
+        ZmodemTimes t = zmodem_->Measure(screen_, telnet, m.protocol);
+        // The goal on a plain line; ZMODEM's download has none of its own (see the README).
+        Goal goal = telnet ? Goal{} : Goal{Goal::kRatioAtMost, 1.05};
+        Row& up = R(std::string(m.id) + "up-" + line, "tarvik-zmodem upload" + what, "ms", goal);
+        up.door.push_back(t.upload_ms);
+        up.floor.push_back(t.direct_upload_ms);
+        Row& down = R(std::string(m.id) + "down-" + line, "tarvik-zmodem download" + what, "ms",
+                      zmodem ? Goal{} : goal);
+        down.door.push_back(t.download_ms);
+        down.floor.push_back(t.direct_download_ms);
+      }
     }
   }
 

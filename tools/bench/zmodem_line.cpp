@@ -24,6 +24,54 @@ using test::CallerLine;
 constexpr int kLineFd = 5;
 constexpr std::size_t kBlock = 65536;
 constexpr const char* kFileName = "SEND.DAT";
+constexpr const char* kSmallFileName = "SMALL.DAT";
+constexpr std::size_t kSmallShare = 8;
+
+struct Programs {
+  char key;
+  std::vector<std::string> caller_send, caller_receive;  // before the file, in the directory
+  std::vector<std::string> board_send, board_receive;    // likewise
+};
+
+// The caller's programs as a caller runs them, the board's with tarvik-zmodem's flags.
+Programs ProgramsOf(BenchProtocol p, const std::string& name) {
+  switch (p) {
+    case BenchProtocol::kZmodem:
+      return {'Z',
+              {"/usr/bin/sz", "-b"},
+              {"/usr/bin/rz", "-b"},
+              {"/usr/bin/sz", "-vv", "-b", "--"},
+              {"/usr/bin/rz", "-vv", "-b", "-R"}};
+    case BenchProtocol::kYmodem:
+      return {'Y',
+              {"/usr/bin/sb", "-b"},
+              {"/usr/bin/rb", "-b"},
+              {"/usr/bin/sb", "-vv", "-b", "--"},
+              {"/usr/bin/rb", "-vv", "-b", "-R"}};
+    case BenchProtocol::kXmodem:
+      return {'X',
+              {"/usr/bin/sx", "-k", "-b"},
+              {"/usr/bin/rx", "-c", "-b", name},
+              {"/usr/bin/sx", "-vv", "-k", "-b", "--"},
+              {"/usr/bin/rx", "-vv", "-c", "-b", "-R", "--", name}};
+    case BenchProtocol::kKermit:
+      return {'K',
+              {"/usr/bin/gkermit", "-i", "-P", "-s"},
+              {"/usr/bin/gkermit", "-r", "-i", "-P"},
+              {"/usr/bin/gkermit", "-i", "-P", "-d", "/dev/stderr", "-s"},
+              {"/usr/bin/gkermit", "-r", "-i", "-P", "-d", "/dev/stderr"}};
+  }
+  return {};
+}
+
+std::vector<std::string> With(std::vector<std::string> argv, const std::string& file) {
+  argv.push_back(file);
+  return argv;
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
 
 void Expect(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
@@ -37,7 +85,7 @@ std::string ZmodemBinary() {
   return std::string(TARVIK_BUILD_DIR) + "/tarvik-zmodem";
 }
 
-// sz or rz with the line on standard input and output, its report thrown away.
+// A transfer program with the line on standard input and output, its report thrown away.
 pid_t StartLrzsz(const std::vector<std::string>& argv, int line, const std::string& cwd) {
   ProgramStart start;
   start.argv = argv;
@@ -166,26 +214,39 @@ void EmptyDirectory(const std::filesystem::path& dir) {
 }  // namespace
 
 ZmodemLine::ZmodemLine(BenchBoard& board, const BenchSizes& sizes)
-    : board_(board), source_(files_ / kFileName) {
+    : board_(board), source_(files_ / kFileName), small_source_(files_ / kSmallFileName) {
   WriteNoise(source_, sizes.transfer_bytes);
-  std::filesystem::remove(board_.Host(std::string("FILES/") + kFileName));
-  std::filesystem::create_hard_link(source_, board_.Host(std::string("FILES/") + kFileName));
+  WriteNoise(small_source_,
+             std::max<std::size_t>(sizes.transfer_bytes / kSmallShare / 128, 1) * 128);
+  for (const std::string& file : {source_, small_source_}) {
+    std::string offered = board_.Host("FILES/" + BaseName(file));
+    std::filesystem::remove(offered);
+    std::filesystem::create_hard_link(file, offered);
+  }
   test::WriteHostFile(board_.Host("BIMODEM/PATHS.LST"), "C:\\FILES\\\r\n");
 }
 
-ZmodemTimes ZmodemLine::Measure(const LocalScreen& screen, bool telnet) {
+const std::string& ZmodemLine::Source(BenchProtocol p) const {
+  return p == BenchProtocol::kZmodem ? source_ : small_source_;
+}
+
+ZmodemTimes ZmodemLine::Measure(const LocalScreen& screen, bool telnet, BenchProtocol p) {
   ZmodemTimes t;
-  t.upload_ms = ThroughZmodem(screen, telnet, true);
-  t.direct_upload_ms = Direct(telnet, true);
-  t.download_ms = ThroughZmodem(screen, telnet, false);
-  t.direct_download_ms = Direct(telnet, false);
+  t.upload_ms = ThroughZmodem(screen, telnet, true, p);
+  t.direct_upload_ms = Direct(telnet, true, p);
+  t.download_ms = ThroughZmodem(screen, telnet, false, p);
+  t.direct_download_ms = Direct(telnet, false, p);
   return t;
 }
 
 // tarvik-zmodem started as the door starts it, the caller choosing one upload or download
 // at its menu; the time of the caller's sz or rz.
-double ZmodemLine::ThroughZmodem(const LocalScreen& screen, bool telnet, bool upload) {
-  std::filesystem::remove(board_.Host(std::string("UP/") + kFileName));
+double ZmodemLine::ThroughZmodem(const LocalScreen& screen, bool telnet, bool upload,
+                                 BenchProtocol p) {
+  const std::string& source = Source(p);
+  const std::string name = BaseName(source);
+  Programs programs = ProgramsOf(p, name);
+  std::filesystem::remove(board_.Host("UP/" + name));
   std::filesystem::remove(board_.Host("T$R$V$K.TMP"));
   std::string received = files_ / "GOT";
   EmptyDirectory(received);
@@ -193,6 +254,8 @@ double ZmodemLine::ThroughZmodem(const LocalScreen& screen, bool telnet, bool up
   test::ProcessOptions options = board_.Prepare(Transfer{}, "ZMODEM.SCN");
   options.inherit = {{kLineFd, line.door_fd()}};
   options.env["TARVIK_FOSSIL_COM1"] = (telnet ? "telnet:" : "") + std::to_string(kLineFd);
+  // The one protocol measured is offered alone, so the caller is not asked for it.
+  options.env["TARVIK_ZMODEM_PROTOCOLS"] = std::string(1, programs.key);
   TimedProcess zmodem({ZmodemBinary(), "/C", "C:\\BIMODEM\\BIMODEM.CFG", "/\x10", "T$R$V$K.TMP",
                        "/B", "9600", "/S", "4000000000", "/T", "60", "/E0", "/F"},
                       options, screen.terminal_fd());
@@ -201,47 +264,53 @@ double ZmodemLine::ThroughZmodem(const LocalScreen& screen, bool telnet, bool up
   double ms = 0;
   if (upload) {
     line.Send("U");
+    if (p == BenchProtocol::kXmodem) {
+      Expect(line.ReadUntil("File name: ", 10s), "tarvik-zmodem asked for no name");
+      line.Send(name + "\r");
+    }
     Expect(line.ReadUntil("upload now.", 10s), "tarvik-zmodem did not take the upload");
-    ms = RunOnLine({"/usr/bin/sz", "-b", source_}, line.caller_fd(), "", telnet);
+    ms = RunOnLine(With(programs.caller_send, source), line.caller_fd(), "", telnet);
   } else {
     line.Send("D");
     Expect(line.ReadUntil("File: ", 10s), "tarvik-zmodem asked for no file");
     std::size_t mark = line.received().size();
-    line.Send(std::string(kFileName) + "\r");
-    Expect(line.ReadUntil("File: ", 10s, mark), "tarvik-zmodem did not take the name");
-    line.Send("\r");
+    line.Send(name + "\r");
+    if (p != BenchProtocol::kXmodem) {
+      Expect(line.ReadUntil("File: ", 10s, mark), "tarvik-zmodem did not take the name");
+      line.Send("\r");
+    }
     Expect(line.ReadUntil("download now.", 10s), "tarvik-zmodem did not send");
-    ms = RunOnLine({"/usr/bin/rz", "-b"}, line.caller_fd(), received, telnet);
+    ms = RunOnLine(programs.caller_receive, line.caller_fd(), received, telnet);
   }
   // The menu comes back once the protocol's last bytes are dropped, which may have taken a
-  // key typed too soon with them (and the caller's program may have read the menu).
+  // key typed too soon with them (and the caller's program may have read the menu): a key
+  // goes only once the menu is seen or the line has been quiet a while, since every key
+  // typed before that keeps the line from settling.
+  line.ReadUntil("Your choice: ", 7s, line.received().size());
   for (int i = 0; i < 100 && Running(zmodem.pid()); ++i) {
     line.Send("Q");
     line.ReadFor(300ms);
   }
   Measured end = zmodem.Wait();
   Expect(end.exit_code == 0, "tarvik-zmodem ended with " + std::to_string(end.exit_code));
-  std::string copy = upload ? board_.Host(std::string("UP/") + kFileName)
-                            : received + "/" + kFileName;
-  Expect(std::filesystem::file_size(copy) == std::filesystem::file_size(source_),
+  std::string copy = upload ? board_.Host("UP/" + name) : received + "/" + name;
+  Expect(std::filesystem::file_size(copy) == std::filesystem::file_size(source),
          "the file did not arrive whole");
   return ms;
 }
 
 // sz to rz on one socket pair (or across a telnet connection), with the flags tarvik-zmodem
 // gives the program on its side; the time of the caller's side.
-double ZmodemLine::Direct(bool telnet, bool upload) {
+double ZmodemLine::Direct(bool telnet, bool upload, BenchProtocol p) {
+  const std::string& source = Source(p);
+  const std::string name = BaseName(source);
+  Programs programs = ProgramsOf(p, name);
   std::string received = files_ / "GOT";
   EmptyDirectory(received);
   CallerLine line(telnet ? CallerLine::kTcpLoopback : CallerLine::kSocketPair);
-  std::vector<std::string> sz{"/usr/bin/sz", "-b", source_};
-  std::vector<std::string> rz{"/usr/bin/rz", "-b"};
-  if (upload) {
-    rz.insert(rz.begin() + 1, "-vv");
-    rz.push_back("-R");
-  } else {
-    sz = {"/usr/bin/sz", "-vv", "-b", "--", source_};
-  }
+  std::vector<std::string> sz =
+      upload ? With(programs.caller_send, source) : With(programs.board_send, source);
+  std::vector<std::string> rz = upload ? programs.board_receive : programs.caller_receive;
   // The board's side: the program on the door's end of the line, telnet undone for it.
   const std::vector<std::string>& board_side = upload ? rz : sz;
   int sv[2] = {-1, -1};
@@ -259,8 +328,7 @@ double ZmodemLine::Direct(bool telnet, bool upload) {
   ExpectSuccess(pid, board_side[0]);
   server.reset();
   if (sv[0] >= 0) close(sv[0]);
-  Expect(std::filesystem::file_size(received + "/" + kFileName) ==
-             std::filesystem::file_size(source_),
+  Expect(std::filesystem::file_size(received + "/" + name) == std::filesystem::file_size(source),
          "the direct transfer did not arrive whole");
   return ms;
 }

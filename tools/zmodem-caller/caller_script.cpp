@@ -1,5 +1,7 @@
 #include "caller_script.h"
 
+#include <unistd.h>
+
 #include <sstream>
 
 namespace tarvik::zcaller {
@@ -65,12 +67,18 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
       auto text = Unescape(rest);
       ok = text && !text->empty();
       if (ok) step.text = *text;
-    } else if (step.verb == "sz" || step.verb == "rz" || step.verb == "drop-after" ||
-               step.verb == "signal" || step.verb == "cancel-after" || step.verb == "remove") {
+    } else if (IsTransfer(step.verb) || step.verb == "drop-after" || step.verb == "signal" ||
+               step.verb == "cancel-after" || step.verb == "remove") {
       std::istringstream words(rest);
-      for (std::string w; words >> w;) step.words.push_back(w);
-      ok = !step.words.empty() && (step.verb != "rz" || step.words.size() == 1);
-    } else if (step.verb == "kill-after") {
+      for (std::string w; words >> w;) {
+        // A file name may hold bytes a script line cannot: \r, \n and \xHH stand for them.
+        auto word = IsTransfer(step.verb) ? Unescape(w) : std::optional<std::string>(w);
+        ok = ok && word.has_value();
+        if (word) step.words.push_back(*word);
+      }
+      ok = ok && !step.words.empty() &&
+           (!IsTransfer(step.verb) || CallerProgramFor(step).has_value());
+    } else if (step.verb == "kill-after" || step.verb == "kill-child-after") {
       std::istringstream words(rest);
       for (std::string w; words >> w;) step.words.push_back(w);
       ok = step.words.size() == 2;
@@ -84,6 +92,58 @@ std::optional<std::vector<Step>> ParseScript(const std::string& script, std::str
     steps.push_back(step);
   }
   return steps;
+}
+
+// This program, which plays the caller's YMODEM-G receiver itself.
+std::string SelfPath() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool IsTransfer(const std::string& verb) {
+  for (const char* v :
+       {"sz", "rz", "sb", "rb", "sx", "rx", "kermit-send", "kermit-receive", "ymodem-g"}) {
+    if (verb == v) return true;
+  }
+  return false;
+}
+
+std::optional<CallerProgram> CallerProgramFor(const Step& step) {
+  const std::string& v = step.verb;
+  std::vector<std::string> w = step.words;
+  bool recover = !w.empty() && w.front() == "-r" && (v == "sz" || v == "rz");
+  if (recover) w.erase(w.begin());
+  if (w.empty()) return std::nullopt;
+  CallerProgram p;
+  if (v == "sz" || v == "sb" || v == "sx" || v == "kermit-send") {
+    if (v == "sx" && w.size() != 1) return std::nullopt;
+    if (v == "kermit-send") {
+      p.argv = {"/usr/bin/gkermit", "-i", "-s"};
+    } else {
+      p.argv = {"/usr/bin/" + v, "-vv", "-b"};
+      if (v == "sx") p.argv.push_back("-k");
+    }
+    if (recover) p.argv.push_back("-r");
+    p.argv.insert(p.argv.end(), w.begin(), w.end());
+    return p;
+  }
+  p.cwd = w.front();
+  if (v == "rx") {
+    if (w.size() != 2) return std::nullopt;
+    p.argv = {"/usr/bin/rx", "-vv", "-c", "-b", w[1]};
+    return p;
+  }
+  if (w.size() != 1) return std::nullopt;
+  if (v == "ymodem-g") {
+    p.argv = {SelfPath(), "--ymodem-g"};
+  } else if (v == "kermit-receive") {
+    p.argv = {"/usr/bin/gkermit", "-r", "-i"};
+  } else {
+    p.argv = {"/usr/bin/" + v, "-vv", "-b"};
+    if (recover) p.argv.push_back("-r");
+  }
+  return p;
 }
 
 }  // namespace tarvik::zcaller

@@ -32,6 +32,7 @@
 #include "common/start_program.h"
 #include "platform/line/lent_line.h"
 #include "platform/line/telnet_codec.h"
+#include "ymodem_g_receiver.h"
 
 namespace tarvik::zcaller {
 namespace {
@@ -90,14 +91,15 @@ class Caller {
       if (s.verb == "cancel-after") {
         cancel_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
       }
-      if (s.verb == "kill-after") {
+      if (s.verb == "kill-after" || s.verb == "kill-child-after") {
         kill_after_ = std::strtoull(s.words[0].c_str(), nullptr, 10);
         kill_signal_ = std::atoi(s.words[1].c_str());
+        kill_child_ = s.verb == "kill-child-after";
       }
       if (s.verb == "remove") ok = std::remove(s.words[0].c_str()) == 0;
       if (s.verb == "hangup") HangUp();
       if (s.verb == "signal") kill(program_, std::atoi(s.words[0].c_str()));
-      if (s.verb == "sz" || s.verb == "rz") ok = Transfer(s);
+      if (IsTransfer(s.verb)) ok = Transfer(s);
       if (!ok) {
         std::fprintf(stderr, "tarvik-zcaller: step failed: %s %s\n", s.verb.c_str(),
                      s.verb == "wait" ? s.text.c_str() : "");
@@ -199,13 +201,14 @@ class Caller {
   bool Transfer(const Step& s) {
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
+    std::optional<CallerProgram> program = CallerProgramFor(s);
+    if (!program) return false;
     ProgramStart start;
-    start.argv = {s.verb == "sz" ? "/usr/bin/sz" : "/usr/bin/rz", "-vv", "-b"};
-    if (s.verb == "sz") start.argv.insert(start.argv.end(), s.words.begin(), s.words.end());
+    start.argv = program->argv;
     start.descriptors = {{0, sv[1]}, {1, sv[1]}};
     const char* log = std::getenv("TARVIK_ZCALLER_LOG");
     start.errors_to = log ? log : "/dev/null";
-    if (s.verb == "rz") start.cwd = s.words[0];
+    start.cwd = program->cwd;
     pid_t pid = StartProgram(start);
     close(sv[1]);
     if (pid < 0) {
@@ -274,9 +277,19 @@ class Caller {
       }
       if (kill_after_ > 0 && crossed >= kill_after_) {
         kill_after_ = 0;
-        kill(program_, kill_signal_);
+        kill(kill_child_ ? ChildOf(program_) : program_, kill_signal_);
       }
     }
+  }
+
+  // The first child of a process (the transfer program the door started); the process itself
+  // when it has none.
+  static pid_t ChildOf(pid_t pid) {
+    std::string path =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    std::ifstream children(path);
+    long child = 0;
+    return children >> child ? static_cast<pid_t>(child) : pid;
   }
 
   int line_;
@@ -287,9 +300,11 @@ class Caller {
   std::size_t mark_ = 0;
   uint64_t drop_after_ = 0, cancel_after_ = 0, kill_after_ = 0;
   int kill_signal_ = 0;
+  bool kill_child_ = false;
 };
 
 int Run(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--ymodem-g") return ReceiveYmodemG(0, 1);
   if (argc >= 5 && std::string(argv[1]) == "--listen" && std::string(argv[3]) == "--") {
     return Listen(std::atoi(argv[2]), argv + 4);
   }

@@ -73,6 +73,35 @@ std::vector<std::string> RemoveAbandonedScratchDirectories(const std::string& pa
   return removed;
 }
 
+bool MakePrivateDirectory(const std::string& host) {
+  mkdir(host.c_str(), 0700);
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> DirectoriesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    std::string host = dir + "/" + std::string(name);
+    if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.emplace_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+bool TruncateHostFile(const std::string& host, uint64_t size) {
+  return truncate(host.c_str(), static_cast<off_t>(size)) == 0;
+}
+
+void TouchHostFile(const std::string& host) {
+  utimensat(AT_FDCWD, host.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+}
+
 bool SameHostFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};

@@ -57,6 +57,19 @@ enum class MoveResult { kMoved, kTargetExists, kFailed };
 // Moves a file within one file system; a file already at `to` stays, untouched.
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to);
 
+// Makes a directory for its owner only, unless it is there; true when a directory (not a link
+// to one) is there afterwards.
+bool MakePrivateDirectory(const std::string& host);
+
+// The names of the directories directly inside a host directory, links left out.
+std::vector<std::string> DirectoriesIn(const std::string& dir);
+
+// Cuts a regular file to `size` bytes; false when it cannot.
+bool TruncateHostFile(const std::string& host, uint64_t size);
+
+// Stamps a file with the present time as its last change.
+void TouchHostFile(const std::string& host);
+
 // Removes a file, or a directory with everything in it; quietly does nothing when absent.
 void RemoveHostFile(const std::string& host);
 void RemoveHostTree(const std::string& host);

@@ -74,15 +74,16 @@ int Spawn(const std::string& program, const std::vector<std::string>& args, cons
 
 class Relay {
  public:
-  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher)
-      : line_(line), limits_(limits), watcher_(watcher) {}
+  Relay(CallerConnection& line, const RelayLimits& limits, const ReportWatcher& watcher,
+        const InputWatcher& input)
+      : line_(line), limits_(limits), watcher_(watcher), input_(input) {}
 
   void Run(pid_t pid, int child_fd, int report_fd, RelayEnd* end) {
     pid_ = pid;
     child_.Reset(child_fd);
     report_.Reset(report_fd);
     end_ = end;
-    to_child_ = line_.TakePending();
+    Take(line_.TakePending());
     last_traffic_ = std::chrono::steady_clock::now();
     while (!Ended()) {
       Pass();
@@ -127,24 +128,40 @@ class Relay {
     if (streaming_) std::this_thread::sleep_for(kGather);
     // With the child's ends closed it is about to be reaped: look for it again soon.
     Ready ready = Wait(child_.get() < 0 && report_.get() < 0 ? 5 : 200);
-    std::size_t moved = 0;
+    std::size_t from_line = 0, from_child = 0;
     if (ready.line && to_child_.size() < kChunk && !line_.Lost()) {
       uint8_t buf[kChunk];
       std::size_t n = line_.io().ReadAvailable(buf, sizeof buf);
       if (n > 0) {
-        to_child_ += line_.Decode({buf, n});
+        Take(line_.Decode({buf, n}));
         caller_spoke_ = true;
         last_traffic_ = std::chrono::steady_clock::now();
-        moved += n;
+        from_line = n;
       }
     }
     WriteChild();
-    if (ready.child && to_line_.size() < kChunk) moved += ReadChild();
+    if (ready.child && to_line_.size() < kChunk) from_child = ReadChild();
     WriteLine();
     // A pass that found a good block waiting goes straight on; one that found a few bytes
-    // waits for more to gather.
-    streaming_ = moved > 0 && moved < kGathered;
+    // waits for more to gather, while the bytes flow one way. When they go to and fro (a
+    // block, then its answer: XMODEM, YMODEM) each side waits for the other, and every pause
+    // would add to every block.
+    std::size_t moved = from_line + from_child;
+    int way = from_line > 0 && from_child == 0 ? 1 : from_child > 0 && from_line == 0 ? 2 : 0;
+    streaming_ = moved > 0 && moved < kGathered && way != 0 && way == last_way_;
+    if (moved > 0) last_way_ = way;
     if (ready.report) DrainReport();
+  }
+
+  // What the caller sent, for the program unless the input watcher withholds it.
+  void Take(const std::string& input) {
+    if (end_->refused || input.empty()) return;
+    if (input_ && !input_(input)) {
+      end_->refused = true;
+      Stop();
+      return;
+    }
+    to_child_ += input;
   }
 
   void WriteChild() {
@@ -245,6 +262,7 @@ class Relay {
   CallerConnection& line_;
   RelayLimits limits_;
   const ReportWatcher& watcher_;
+  const InputWatcher& input_;
   pid_t pid_ = -1;
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
@@ -253,6 +271,7 @@ class Relay {
   bool stop_sent_ = false, killed_ = false;
   bool caller_spoke_ = false;
   bool streaming_ = false;  // the last pass moved bytes
+  int last_way_ = 0;        // of the last pass that moved any: 1 from the line, 2 to it
 };
 
 }  // namespace
@@ -263,7 +282,8 @@ void IgnoreBrokenPipes() {
 
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits, const ReportWatcher& watcher) {
+                    const RelayLimits& limits, const ReportWatcher& watcher,
+                    const InputWatcher& input) {
   RelayEnd end;
   int data[2], report[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
@@ -288,7 +308,7 @@ RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
   // Our own ends, never the caller's line, are the ones that do not wait.
   SetNonBlocking(ours.get());
   SetNonBlocking(report_ours.get());
-  Relay relay(line, limits, watcher);
+  Relay relay(line, limits, watcher, input);
   relay.Run(pid, ours.Release(), report_ours.Release(), &end);
   return end;
 }

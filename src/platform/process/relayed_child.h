@@ -30,6 +30,11 @@ struct RelayLimits {
 // can be followed while it runs.
 using ReportWatcher = std::function<void(std::string_view)>;
 
+// Called with what the caller sends, telnet layer removed, before the program gets it; false
+// withholds it and stops the program (the caller asked for something the program must not
+// be given). It may also prepare what the program is about to be asked for.
+using InputWatcher = std::function<bool(std::string_view)>;
+
 struct RelayEnd {
   bool started = false;         // false: the program could not be started (see dos_error)
   DosError dos_error = kDosOk;  // why not, as the program loader's number
@@ -38,6 +43,7 @@ struct RelayEnd {
   int signal = 0;
   bool line_lost = false;
   bool stopped = false;  // the relay stopped it: time, idle allowance or a stop signal
+  bool refused = false;  // the input watcher withheld what the caller sent, and it was stopped
   std::string report;    // its standard error
 };
 
@@ -47,6 +53,7 @@ void IgnoreBrokenPipes();
 // Runs `program` (a host path; argv[0] is `program`) in the host directory `cwd`.
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
-                    const RelayLimits& limits, const ReportWatcher& watcher = {});
+                    const RelayLimits& limits, const ReportWatcher& watcher = {},
+                    const InputWatcher& input = {});
 
 }  // namespace tarvik
