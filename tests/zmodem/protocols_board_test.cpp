@@ -12,6 +12,7 @@
 
 #include "board/caller_record.h"
 #include "support/bbs_fixture.h"
+#include "support/transfer_files.h"
 
 namespace tarvik::test {
 namespace {
@@ -20,34 +21,9 @@ namespace fs = std::filesystem;
 
 // Every byte value, runs of the protocols' own control bytes, then noise.
 std::string AllBytes(uint32_t seed, std::size_t noise) {
-  std::string b;
-  for (int i = 0; i < 256; ++i) b.push_back(static_cast<char>(i));
-  b += std::string(300, '\xff') + std::string(100, '\x18') + std::string(100, '\x01') +
-       std::string(100, '/');
-  for (std::size_t i = 0; i < noise; ++i) {
-    seed = seed * 1103515245 + 12345;
-    b.push_back(static_cast<char>(seed >> 16));
-  }
-  return b;
-}
-
-std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return ReadHostFile(e.path());
-  }
-  return "(missing)";
-}
-
-std::string WithoutStamps(const std::string& log, std::size_t stamp) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < log.size()) {
-    std::size_t end = log.find("\r\n", at);
-    if (end == std::string::npos) end = log.size();
-    out += log.substr(at + std::min(stamp, end - at), end - at - std::min(stamp, end - at)) + "\n";
-    at = end + 2;
-  }
-  return out;
+  return EveryByteValue(std::string(300, '\xff') + std::string(100, '\x18') +
+                            std::string(100, '\x01') + std::string(100, '/'),
+                        seed, noise);
 }
 
 // XMODEM's blocks of 128 bytes, the last filled with Ctrl-Z.
@@ -154,11 +130,11 @@ TEST_P(ProtocolBoard, UploadsAndDownloadsAreBookedByTheDoor) {
 
   std::string sent = caller.Read("out/upload.bin");
   EXPECT_EQ(board.dir.Read("UP/UPLOAD.BIN"), xmodem ? Padded(sent) : sent);
-  EXPECT_EQ(FindIgnoringCase(in, "README.TXT"),
+  EXPECT_EQ(ReadIgnoringCase(in, "README.TXT"),
             xmodem ? Padded("Read me first.\r\n") : "Read me first.\r\n");
   if (!xmodem) {
     EXPECT_EQ(board.dir.Read("UP/A-VERY-L.DAT"), "long name\n");
-    EXPECT_EQ(FindIgnoringCase(in, "ALLBYTES.BIN"), board.dir.Read("FILES/ALLBYTES.BIN"));
+    EXPECT_EQ(ReadIgnoringCase(in, "ALLBYTES.BIN"), board.dir.Read("FILES/ALLBYTES.BIN"));
   }
   EXPECT_EQ(board.dir.Read("UP/Files.BBS"),
             std::string("OLD.ZIP       An old upload\r\n"

@@ -10,42 +10,17 @@
 
 #include "board/caller_record.h"
 #include "support/bbs_fixture.h"
+#include "support/transfer_files.h"
 
 namespace tarvik::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every byte value, runs of 0xFF and of the protocol's own escape bytes, then noise.
+// Every byte value, runs of the protocols' own control bytes, then noise.
 std::string AllBytes(uint32_t seed, std::size_t noise) {
-  std::string b;
-  for (int i = 0; i < 256; ++i) b.push_back(static_cast<char>(i));
-  b += std::string(300, '\xff') + std::string(100, '\x18') + std::string(100, '\x11');
-  for (std::size_t i = 0; i < noise; ++i) {
-    seed = seed * 1103515245 + 12345;
-    b.push_back(static_cast<char>(seed >> 16));
-  }
-  return b;
-}
-
-std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return ReadHostFile(e.path());
-  }
-  return "(missing)";
-}
-
-// The lines of a log without their leading date and time stamp.
-std::string WithoutStamps(const std::string& log, std::size_t stamp) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < log.size()) {
-    std::size_t end = log.find("\r\n", at);
-    if (end == std::string::npos) end = log.size();
-    out += log.substr(at + std::min(stamp, end - at), end - at - std::min(stamp, end - at)) + "\n";
-    at = end + 2;
-  }
-  return out;
+  return EveryByteValue(
+      std::string(300, '\xff') + std::string(100, '\x18') + std::string(100, '\x11'), seed, noise);
 }
 
 // The caller's line: a socket pair, a telnet connection, or a pseudo-terminal that the door and
@@ -166,9 +141,9 @@ TEST_P(ZmodemBoard, UploadsAndDownloadsAreBookedByTheDoor) {
             "A-VERY-L.DAT  A file with a long name\r\n");
   EXPECT_NE(r.output.find("C:\\UP\\OLD.ZIP was a Duplicate!"), std::string::npos) << r.output;
 
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
             board.dir.Read("FILES/ALLBYTES.BIN"));
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
             "ALLBYTES.BIN [1] Every byte value\r\n"
             "README.TXT   [5] Read me\r\n"
@@ -257,7 +232,7 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
           "rz " +
           (caller / "in") + "\n");
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "ALLBYTES.BIN"),
             board.dir.Read("FILES/ALLBYTES.BIN"));
   EXPECT_NE(r.output.find("C:\\FILES\\LARGE.BIN was Aborted!"), std::string::npos) << r.output;
   EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
@@ -271,7 +246,7 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
 
   // The caller's program kept its part and asks for crash recovery: it gets the rest, and the
   // download is booked and charged as the whole file.
-  std::string part = FindIgnoringCase(caller.path() / "in", "LARGE.BIN");
+  std::string part = ReadIgnoringCase(caller.path() / "in", "LARGE.BIN");
   ASSERT_GT(part.size(), 0u);
   ASSERT_LT(part.size(), board.dir.Read("FILES/LARGE.BIN").size());
   // rz stopped mid-file may leave a tail of its write buffer that is not the file's (the board
@@ -287,7 +262,7 @@ TEST_P(ZmodemBoard, LineDroppedMidDownloadCountsWhatWasSent) {
           "wait File: \nsend \\r\nwait download now.\nrz -r " +
           (caller / "in") + "\nwait Your choice: \nsend q\n");
   EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
-  EXPECT_TRUE(FindIgnoringCase(caller.path() / "in", "LARGE.BIN") ==
+  EXPECT_TRUE(ReadIgnoringCase(caller.path() / "in", "LARGE.BIN") ==
               board.dir.Read("FILES/LARGE.BIN"));
   EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
             "ALLBYTES.BIN [1] Every byte value\r\n"
@@ -327,7 +302,7 @@ TEST_P(ZmodemBoard, KilledTransferProgramIsStillBooked) {
   EXPECT_EQ(down.exit_code, 0) << down.output;
   EXPECT_NE(down.output.find("Transfer program killed by signal 9"), std::string::npos)
       << down.output;
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
             "ALLBYTES.BIN [1] Every byte value\r\n"
             "README.TXT   [5] Read me\r\n"
@@ -368,8 +343,8 @@ TEST_P(ZmodemBoard, DoorBooksTheFilesTheCallerReceived) {
                         "wait Your choice: \n"
                         "send q\n");
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "HOSTNAME.TXT"), "(missing)");
-  EXPECT_EQ(FindIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "HOSTNAME.TXT"), "(missing)");
+  EXPECT_EQ(ReadIgnoringCase(caller.path() / "in", "README.TXT"), "Read me first.\r\n");
   EXPECT_EQ(board.dir.Read("FILES/Files.BBS"),
             "ALLBYTES.BIN [1] Every byte value\r\n"
             "README.TXT   [5] Read me\r\n"
