@@ -99,6 +99,12 @@ std::string_view WholePieces(const std::string& report) {
 // piece ended with a line end (a file began or ended); `read` gets the whole pieces so far.
 // Of a report that is mostly noise (Kermit's), only the lines the protocol's parser reads
 // are kept, so that a long transfer's report is not read through again at every look.
+// XMODEM and YMODEM wait for the receiver's answer to every block: on a plain line their
+// programs get the caller's line itself (their reports, a line a block, stand for the traffic).
+bool GoesBlockByBlock(Protocol p) {
+  return p == Protocol::kXmodem || p == Protocol::kYmodem;
+}
+
 class ReportFollower {
  public:
   explicit ReportFollower(Protocol p) : protocol_(p) {}
@@ -387,7 +393,7 @@ void Session::Upload(Protocol p) {
   std::string outcome;
   std::size_t settled = 0;
   ReportFollower follower(p);
-  RelayLimits limits{deadline_, setup_.settings.idle, false};
+  RelayLimits limits{deadline_, setup_.settings.idle, false, GoesBlockByBlock(p)};
   std::vector<std::string> lent;  // names whose held part went to rz in this batch
   auto file_one = [&](const ReportedFile& reported, bool whole_run) {
     bool was_lent = std::find(lent.begin(), lent.end(), reported.name) != lent.end();
@@ -554,7 +560,7 @@ void Session::Download(Protocol p) {
     }
   };
   ReportFollower follower(p);
-  RelayLimits limits{deadline_, setup_.settings.idle, true};
+  RelayLimits limits{deadline_, setup_.settings.idle, true, GoesBlockByBlock(p)};
   ReportWatcher watcher = follower.Follow([&](std::string_view report) {
     std::vector<ReportedFile> reported = ParseSent(p, report);
     book(reported, false);

@@ -52,6 +52,10 @@ bool CallerConnection::Lost() const {
   return io_->hung_up();
 }
 
+bool CallerConnection::Plain() const {
+  return !codec_->telnet();
+}
+
 int CallerConnection::fd() const {
   return io_->fd();
 }

@@ -44,6 +44,9 @@ class CallerConnection {
   int fd() const;
   LineIo& io() { return *io_; }
   std::string TakePending();
+  bool HasPending() const { return !pending_.empty(); }
+  // Bytes cross it unchanged both ways: no telnet layer.
+  bool Plain() const;
   // Bytes read from the line as data (telnet commands dropped), and data as bytes for the line.
   std::string Decode(std::span<const uint8_t> from_line);
   std::string Encode(std::string_view to_line) const;

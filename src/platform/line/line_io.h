@@ -34,6 +34,7 @@ class LineIo {
   // A caller who has taken nothing for too long is treated as gone.
   void MarkHungUp() { hung_up_ = true; }
   bool is_tty() const { return is_tty_; }
+  bool is_socket() const { return is_socket_; }
 
   // What has arrived, at most max bytes, without waiting.
   std::size_t ReadAvailable(uint8_t* buf, std::size_t max);

@@ -78,6 +78,27 @@ class Relay {
         const InputWatcher& input)
       : line_(line), limits_(limits), watcher_(watcher), input_(input) {}
 
+  // The program has the caller's line itself: only its report, its end, the line's hang-up
+  // and the limits are watched, and a report that grows is the transfer moving.
+  void RunDirect(pid_t pid, int report_fd, RelayEnd* end) {
+    pid_ = pid;
+    report_.Reset(report_fd);
+    end_ = end;
+    last_traffic_ = std::chrono::steady_clock::now();
+    while (!Reaped()) {
+      pollfd p[2] = {{line_.fd(), POLLRDHUP, 0}, {report_.get(), POLLIN, 0}};
+      if (line_.Lost()) p[0].fd = -1;
+      if (poll(p, 2, report_.get() < 0 ? 5 : 200) > 0) {
+        if ((p[0].revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0) line_.io().MarkHungUp();
+        std::size_t before = end_->report.size();
+        if (p[1].revents != 0) DrainReport();
+        if (end_->report.size() > before) last_traffic_ = std::chrono::steady_clock::now();
+      }
+      CheckLimits();
+    }
+    DrainReport();
+  }
+
   void Run(pid_t pid, int child_fd, int report_fd, RelayEnd* end) {
     pid_ = pid;
     child_.Reset(child_fd);
@@ -280,12 +301,45 @@ void IgnoreBrokenPipes() {
   signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+
+// The program on the caller's line itself (see RelayLimits::direct_when_plain).
+RelayEnd RunDirect(CallerConnection& line, const std::string& program,
+                   const std::vector<std::string>& args, const std::string& cwd,
+                   const RelayLimits& limits, const ReportWatcher& watcher) {
+  RelayEnd end;
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    end.dos_error = DosErrorForStart(errno, program);
+    return end;
+  }
+  Fd report_ours(report[0]), report_theirs(report[1]);
+  pid_t pid = -1;
+  if (int spawn_errno = Spawn(program, args, cwd, line.fd(), report_theirs.get(), &pid);
+      spawn_errno != 0) {
+    end.dos_error = DosErrorForStart(spawn_errno, program);
+    return end;
+  }
+  end.started = true;
+  report_theirs.Close();
+  SetNonBlocking(report_ours.get());
+  Relay relay(line, limits, watcher, {});
+  relay.RunDirect(pid, report_ours.Release(), &end);
+  return end;
+}
+
+}  // namespace
+
 RelayEnd RunRelayed(CallerConnection& line, const std::string& program,
                     const std::vector<std::string>& args, const std::string& cwd,
                     const RelayLimits& limits, const ReportWatcher& watcher,
                     const InputWatcher& input) {
   RelayEnd end;
   int data[2], report[2];
+  if (limits.direct_when_plain && !input && line.Plain() && !line.HasPending() &&
+      line.io().is_socket() && !line.Lost()) {
+    return RunDirect(line, program, args, cwd, limits, watcher);
+  }
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, data) != 0) {
     end.dos_error = DosErrorForStart(errno, program);
     return end;

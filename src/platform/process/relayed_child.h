@@ -24,6 +24,12 @@ struct RelayLimits {
   // answered; a program that keeps asking a silent caller to start does not keep it alive.
   std::chrono::seconds idle{60};
   bool caller_receives = false;
+  // The program may be given the caller's line itself where nothing of what crosses it has to
+  // be seen or changed: a socket without a telnet layer, nothing read ahead of the program, no
+  // input watcher. A protocol that waits for the receiver's answer to every block then goes at
+  // the line's own pace, not at that of two more crossings of the relay per block. Its report
+  // stands for the traffic: such a program must report as it moves blocks.
+  bool direct_when_plain = false;
 };
 
 // Called with each piece of the program's standard error as it comes, so that its progress
