@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/line/caller_connection.h"
 #include "platform/line/line_io.h"
@@ -54,6 +56,39 @@ class Fd {
 
  private:
   int fd_ = -1;
+};
+
+// Bytes on their way to the line: read in at the back and written out from the front, without
+// moving what is left at every partial write, nor copying what a plain line takes as it is.
+class OutgoingBytes {
+ public:
+  bool empty() const { return head_ == tail_; }
+  std::size_t size() const { return tail_ - head_; }
+  const char* data() const { return bytes_.data() + head_; }
+  // Room for `n` more bytes at the back; Grew() says how many went there.
+  char* Back(std::size_t n) {
+    if (head_ > 0 && bytes_.size() - tail_ < n) {
+      std::memmove(bytes_.data(), bytes_.data() + head_, size());
+      tail_ -= head_;
+      head_ = 0;
+    }
+    if (bytes_.size() - tail_ < n) bytes_.resize(tail_ + n);
+    return bytes_.data() + tail_;
+  }
+  void Grew(std::size_t n) { tail_ += n; }
+  void Append(std::string_view more) {
+    std::memcpy(Back(more.size()), more.data(), more.size());
+    Grew(more.size());
+  }
+  void Drop(std::size_t n) {
+    head_ += n;
+    if (head_ == tail_) clear();
+  }
+  void clear() { head_ = tail_ = 0; }
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t head_ = 0, tail_ = 0;
 };
 
 void SetNonBlocking(int fd) {
@@ -201,12 +236,16 @@ class Relay {
   // The bytes read from the child; 0 when none are there or nothing more will come.
   std::size_t ReadChild() {
     if (child_.get() < 0) return 0;
-    char buf[kChunk];
-    ssize_t n = read(child_.get(), buf, sizeof buf);
-    if (n > 0) {
-      to_line_ += line_.Encode(std::string_view(buf, static_cast<std::size_t>(n)));
-      return static_cast<std::size_t>(n);
+    ssize_t n = 0;
+    if (line_.Plain()) {
+      n = read(child_.get(), to_line_.Back(kChunk), kChunk);
+      if (n > 0) to_line_.Grew(static_cast<std::size_t>(n));
+    } else {
+      char buf[kChunk];
+      n = read(child_.get(), buf, sizeof buf);
+      if (n > 0) to_line_.Append(line_.Encode(std::string_view(buf, static_cast<std::size_t>(n))));
     }
+    if (n > 0) return static_cast<std::size_t>(n);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
     child_.Close();
     return 0;
@@ -220,7 +259,7 @@ class Relay {
     }
     std::size_t n =
         line_.io().WriteSome(reinterpret_cast<const uint8_t*>(to_line_.data()), to_line_.size());
-    to_line_.erase(0, n);
+    to_line_.Drop(n);
     if (n > 0 && limits_.caller_receives && caller_spoke_) {
       last_traffic_ = std::chrono::steady_clock::now();
     }
@@ -287,7 +326,8 @@ class Relay {
   pid_t pid_ = -1;
   Fd child_, report_;
   RelayEnd* end_ = nullptr;
-  std::string to_child_, to_line_;
+  std::string to_child_;
+  OutgoingBytes to_line_;
   std::chrono::steady_clock::time_point last_traffic_, stopped_at_, next_reap_;
   bool stop_sent_ = false, killed_ = false;
   bool caller_spoke_ = false;
