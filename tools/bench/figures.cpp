@@ -285,7 +285,7 @@ class Bench {
         std::string n = std::to_string(counts_[i]);
         bool last = i + 1 == counts_.size();
         Row& r = R("n" + n, n + std::string(" downloads from one listing, against 1"), "ms",
-                   last ? Goal{Goal::kRatioAtMost, 1.3} : Goal{});
+                   last ? Goal{Goal::kRatioAtMost, 1.2} : Goal{});
         r.door.push_back(per_count[i]);
         r.floor.push_back(per_count[0]);
       }
@@ -324,13 +324,14 @@ class Bench {
   // The transfer program here is the smallest a program can be: a statically linked one
   // that only notes the clock.
   void Startup() {
-    Row& r = R("start", "start-up to the transfer program, against direct", "us",
-               {Goal::kRatioAtMost, 1.5});
+    Row& r = R("start", "start-up to the transfer program, against direct", "us");
     std::string mark = std::string(TARVIK_BUILD_DIR) + "/tarvik-bench-start";
     board_.UseTransferProgram(mark);
     board_.Reset();
+    // A door holds two program starts, its own and the transfer program's: its fair floor is
+    // the least door there is, a program that only starts the other and waits for it.
     Row& least = R("start-least", "start-up to the transfer program, against a bare launcher",
-                   "us");
+                   "us", {Goal::kRatioAtMost, 1.2});
     for (int i = 0; i < 10; ++i) {
       double door = StartToTransfer(DoorCommand("START"));
       r.door.push_back(door);
@@ -358,13 +359,13 @@ class Bench {
         std::string what = std::string(" time, ") + (zmodem ? "" : m.name) + (zmodem ? "" : ", ") +
                            line + " line, against direct";
         ZmodemTimes t = zmodem_->Measure(screen_, telnet, m.protocol);
-        // The goal on a plain line; ZMODEM's download has none of its own (see the README).
+        // The goal on a plain line.
         Goal goal = telnet ? Goal{} : Goal{Goal::kRatioAtMost, 1.05};
         Row& up = R(std::string(m.id) + "up-" + line, "tarvik-zmodem upload" + what, "ms", goal);
         up.door.push_back(t.upload_ms);
         up.floor.push_back(t.direct_upload_ms);
         Row& down = R(std::string(m.id) + "down-" + line, "tarvik-zmodem download" + what, "ms",
-                      zmodem ? Goal{} : goal);
+                      goal);
         down.door.push_back(t.download_ms);
         down.floor.push_back(t.direct_download_ms);
       }
