@@ -7,7 +7,9 @@ namespace {
 constexpr uint64_t kBitsPerByte = 10;
 
 std::string TwoDigits(uint64_t n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
+  std::string digits = std::to_string(n);
+  if (n < 10) digits.insert(digits.begin(), '0');
+  return digits;
 }
 
 std::string AtSpeed(uint64_t bytes, uint32_t bits_per_second) {
